@@ -51,6 +51,7 @@ public:
     UnicodeString& append(char16_t c);
     UnicodeString& operator+=(std::u16string_view text) { return append(text); }
     UnicodeString& operator+=(const UnicodeString& text) { return append(text.view()); }
+    UnicodeString& operator+=(const char16_t* text) { return append(std::u16string_view(text)); }
     UnicodeString& operator+=(char16_t c) { return append(c); }
 
     // 0-based start; clipped to the string.
