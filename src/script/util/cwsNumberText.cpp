@@ -10,8 +10,8 @@ namespace cws {
 namespace {
 
 constexpr int kMaxDoubleDigits = 17;
-// Fixed notation is used while the integer part has at most this many digits.
-constexpr int kMaxFixedIntegerDigits = 15;
+// The shortest text stays in fixed notation while the integer part has at most this many digits.
+constexpr int kShortestFixedIntegerDigits = 15;
 
 UnicodeString asciiText(std::string_view s) {
     UnicodeString r;
@@ -29,13 +29,14 @@ void stripTrailingZeros(std::string& digits) {
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 }
 
-// Lays out significant digits d1 d2 ... with d1 at 10^exponent, as the general text does.
-std::string layoutGeneral(bool negative, std::string digits, int exponent) {
+// Lays out significant digits d1 d2 ... with d1 at 10^exponent, as the general text does: fixed
+// while the integer part has at most maxIntegerDigits digits and the value is at least 0.00001.
+std::string layoutGeneral(bool negative, std::string digits, int exponent, int maxIntegerDigits) {
     stripTrailingZeros(digits);
     std::string out;
     if (digits == "0") return "0";
     if (negative) out += '-';
-    bool fixed = exponent >= -5 && exponent < kMaxFixedIntegerDigits;
+    bool fixed = exponent >= -5 && exponent < maxIntegerDigits;
     if (fixed) {
         if (exponent >= 0) {
             size_t intDigits = size_t(exponent) + 1;
@@ -140,8 +141,10 @@ UnicodeString intToText(int64_t value) {
 UnicodeString floatToGeneralText(double value, int significantDigits) {
     if (!std::isfinite(value)) return asciiText(nonFiniteText(value));
     if (value == 0) return UnicodeString(u"0");
+    if (significantDigits < 1) significantDigits = 1;
+    if (significantDigits > kMaxDoubleDigits) significantDigits = kMaxDoubleDigits;
     detail::DecimalDigits d = detail::decimalDigits(value, significantDigits);
-    return asciiText(layoutGeneral(value < 0, std::move(d.digits), d.exponent));
+    return asciiText(layoutGeneral(value < 0, std::move(d.digits), d.exponent, significantDigits));
 }
 
 UnicodeString floatToShortestText(double value) {
@@ -155,7 +158,7 @@ UnicodeString floatToShortestText(double value) {
     for (char c : text.substr(0, e))
         if (c != '.') digits += c;
     int exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
-    return asciiText(layoutGeneral(value < 0, std::move(digits), exponent));
+    return asciiText(layoutGeneral(value < 0, std::move(digits), exponent, kShortestFixedIntegerDigits));
 }
 
 UnicodeString floatToFixedText(double value, int decimals, bool group) {

@@ -14,7 +14,7 @@ UnicodeString intToText(int64_t value);
 UnicodeString uintToText(uint64_t value);
 
 // General float text: rounded to significantDigits (1..17) with trailing zeros dropped; fixed
-// notation for 0 and for |v| >= 0.00001 with at most 15 digits before the point, otherwise
+// notation for 0 and for |v| >= 0.00001 with at most significantDigits before the point, otherwise
 // d.dddE-x / d.dddEx. NaN and infinities give NAN, INF and -INF.
 UnicodeString floatToGeneralText(double value, int significantDigits = 15);
 // The same layout with as many digits as reading the text back into the same double needs.
