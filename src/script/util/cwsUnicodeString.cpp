@@ -60,24 +60,22 @@ UnicodeString& UnicodeString::operator=(UnicodeString&& o) noexcept {
 }
 
 void UnicodeString::retain() const noexcept {
-    if (rep_) rep_->refs.fetch_add(1, std::memory_order_relaxed);
+    if (rep_) refsOf(rep_).fetch_add(1, std::memory_order_relaxed);
 }
 
 void UnicodeString::release() noexcept {
-    if (rep_ && rep_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        rep_->~Rep();
-        std::free(rep_);
-    }
+    if (rep_ && refsOf(rep_).fetch_sub(1, std::memory_order_acq_rel) == 1) std::free(rep_);
 }
 
 int32_t UnicodeString::refCount() const noexcept {
-    return rep_ ? rep_->refs.load(std::memory_order_relaxed) : 0;
+    return rep_ ? refsOf(rep_).load(std::memory_order_relaxed) : 0;
 }
 
 // Ensures rep_ is unshared with room for minCapacity code units; keeps the current text.
 void UnicodeString::makeUnique(size_t minCapacity) {
     if (minCapacity > kMaxLength) failTooLong();
-    if (rep_ && rep_->refs.load(std::memory_order_acquire) == 1 && rep_->capacity >= minCapacity) return;
+    bool unique = rep_ && refsOf(rep_).load(std::memory_order_acquire) == 1;
+    if (unique && rep_->capacity >= minCapacity) return;
     // The buffer holds capacity + 1 code units: the text stays zero-terminated.
     size_t len = length();
     size_t cap = minCapacity;
@@ -86,11 +84,20 @@ void UnicodeString::makeUnique(size_t minCapacity) {
         size_t grown = size_t(rep_->capacity) + rep_->capacity / 2 + 8;
         if (grown > cap) cap = grown < kMaxLength ? grown : kMaxLength;
     }
+    size_t bytes = offsetof(Rep, chars) + (cap + 1) * sizeof(char16_t);
+    if (unique) {
+        // realloc can grow a large buffer in place (or remap it) instead of copying it.
+        void* mem = std::realloc(rep_, bytes);
+        if (!mem) throw EOutOfMemory(std::string_view("Out of memory"));
+        rep_ = static_cast<Rep*>(mem);
+        rep_->capacity = static_cast<uint32_t>(cap);
+        return;
+    }
     if (len > cap) len = cap;  // shrinking a shared buffer keeps only what fits
-    void* mem = std::malloc(offsetof(Rep, chars) + (cap + 1) * sizeof(char16_t));
+    void* mem = std::malloc(bytes);
     if (!mem) throw EOutOfMemory(std::string_view("Out of memory"));
-    Rep* fresh = new (mem) Rep;
-    fresh->refs.store(1, std::memory_order_relaxed);
+    Rep* fresh = static_cast<Rep*>(mem);
+    fresh->refs = 1;
     fresh->length = static_cast<uint32_t>(len);
     fresh->capacity = static_cast<uint32_t>(cap);
     if (len) std::memcpy(fresh->chars, rep_->chars, len * sizeof(char16_t));
@@ -139,7 +146,7 @@ UnicodeString& UnicodeString::append(std::u16string_view text) {
     return *this;
 }
 
-UnicodeString& UnicodeString::append(char16_t c) {
+UnicodeString& UnicodeString::appendSlow(char16_t c) {
     size_t len = length();
     makeUnique(len + 1);
     rep_->chars[len] = c;

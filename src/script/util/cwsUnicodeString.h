@@ -48,7 +48,14 @@ public:
 
     // Appends in place when the buffer is not shared; capacity grows geometrically.
     UnicodeString& append(std::u16string_view text);
-    UnicodeString& append(char16_t c);
+    UnicodeString& append(char16_t c) {
+        if (rep_ && rep_->length < rep_->capacity && refsOf(rep_).load(std::memory_order_acquire) == 1) {
+            rep_->chars[rep_->length++] = c;
+            rep_->chars[rep_->length] = 0;
+            return *this;
+        }
+        return appendSlow(c);
+    }
     UnicodeString& operator+=(std::u16string_view text) { return append(text); }
     UnicodeString& operator+=(const UnicodeString& text) { return append(text.view()); }
     UnicodeString& operator+=(const char16_t* text) { return append(std::u16string_view(text)); }
@@ -76,11 +83,14 @@ private:
     void retain() const noexcept;
     void release() noexcept;
     void makeUnique(size_t minCapacity);
+    UnicodeString& appendSlow(char16_t c);
+    static std::atomic_ref<int32_t> refsOf(Rep* rep) noexcept { return std::atomic_ref<int32_t>(rep->refs); }
 
     Rep* rep_ = nullptr;
 
     struct Rep {
-        std::atomic<int32_t> refs;
+        // Plain storage used through atomic_ref, so that a unique buffer may be realloc'ed.
+        alignas(std::atomic_ref<int32_t>::required_alignment) int32_t refs;
         uint32_t length;
         uint32_t capacity;  // code units, not counting the terminating zero
         char16_t chars[1];
