@@ -17,10 +17,6 @@ constexpr size_t kMaxLength = 0x7FFFFFF0u;
     throw EOutOfMemory(std::string_view("Out of memory: string too long"));
 }
 
-[[noreturn]] void failUtf8(size_t offset) {
-    throw EConvertError(u8s("Invalid UTF-8 data at byte offset " + std::to_string(offset)));
-}
-
 } // namespace
 
 UnicodeString::UnicodeString(std::u16string_view text) {
@@ -188,9 +184,12 @@ UnicodeString operator+(std::u16string_view a, const UnicodeString& b) {
     return r;
 }
 
-UnicodeString UnicodeString::fromUtf8(std::string_view s) {
+bool UnicodeString::tryFromUtf8(std::string_view s, UnicodeString& result, size_t& errorOffset) {
     UnicodeString r;
-    if (s.empty()) return r;
+    if (s.empty()) {
+        result = r;
+        return true;
+    }
     r.reserve(s.size());
     char16_t* out = r.mutableData();
     size_t n = 0;
@@ -207,14 +206,14 @@ UnicodeString UnicodeString::fromUtf8(std::string_view s) {
         if (c >= 0xC2 && c <= 0xDF) { need = 1; cp = c & 0x1F; min = 0x80; }
         else if (c >= 0xE0 && c <= 0xEF) { need = 2; cp = c & 0x0F; min = 0x800; }
         else if (c >= 0xF0 && c <= 0xF4) { need = 3; cp = c & 0x07; min = 0x10000; }
-        else failUtf8(i);
-        if (size - i <= need) failUtf8(i);
+        else { errorOffset = i; return false; }
+        if (size - i <= need) { errorOffset = i; return false; }
         for (unsigned k = 1; k <= need; ++k) {
             unsigned cc = p[i + k];
-            if ((cc & 0xC0) != 0x80) failUtf8(i);
+            if ((cc & 0xC0) != 0x80) { errorOffset = i; return false; }
             cp = (cp << 6) | (cc & 0x3F);
         }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) failUtf8(i);
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) { errorOffset = i; return false; }
         if (cp >= 0x10000) {
             cp -= 0x10000;
             out[n++] = char16_t(0xD800 + (cp >> 10));
@@ -226,6 +225,18 @@ UnicodeString UnicodeString::fromUtf8(std::string_view s) {
     }
     r.rep_->length = static_cast<uint32_t>(n);
     r.rep_->chars[n] = 0;
+    result = std::move(r);
+    return true;
+}
+
+UnicodeString UnicodeString::invalidUtf8Message(size_t offset) {
+    return fromUtf8("Invalid UTF-8 data at byte offset " + std::to_string(offset));
+}
+
+UnicodeString UnicodeString::fromUtf8(std::string_view s) {
+    UnicodeString r;
+    size_t offset = 0;
+    if (!tryFromUtf8(s, r, offset)) throw EConvertError(invalidUtf8Message(offset));
     return r;
 }
 

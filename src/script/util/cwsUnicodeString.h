@@ -29,6 +29,9 @@ public:
     // UTF-8 at the edges (files, stdout, C++ literals). Invalid UTF-8 raises EConvertError naming
     // the byte offset; nothing is dropped silently.
     static UnicodeString fromUtf8(std::string_view utf8);
+    // The same without raising: false, with the offset of the first invalid byte.
+    static bool tryFromUtf8(std::string_view utf8, UnicodeString& text, size_t& errorOffset);
+    static UnicodeString invalidUtf8Message(size_t offset);
     // Lone surrogates become U+FFFD, the only lossy step, and only on the way out.
     std::string toUtf8() const;
 
