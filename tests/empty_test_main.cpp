@@ -1,0 +1,1 @@
+// Linked into a test program whose layer has no tests yet.
