@@ -78,6 +78,12 @@ public:
         levelBases_[size_t(level)].Push(topIndex_);
         return callerBase;
     }
+    // The main program's frame: base 0 on level 0, entered once per run, below any call.
+    void EnterGlobalFrame() {
+        setFrameBase(0);
+        levelBases_[0].Push(0);
+    }
+    void LeaveGlobalFrame() { levelBases_[0].Pop(); }
     // Leaves the frame: TopIndex drops to the frame's base and the caller's base comes back.
     void PopFrame(int32_t level, int32_t callerBase) {
         assert(level >= 0 && level < int32_t(levelBases_.size()));

@@ -1,0 +1,97 @@
+#include "cwsExecution.h"
+
+#include <random>
+
+#include "cwsExprs.h"
+
+namespace cws {
+
+namespace {
+
+constexpr uint64_t kRandomSeedMix = 0x0139408DCBBF7A44ull;
+
+uint64_t initialRandomState() {
+    std::random_device device;
+    uint64_t r = (uint64_t(device()) % 2147483647u) * 32768u;
+    return r ^ kRandomSeedMix;
+}
+
+} // namespace
+
+TcwsExecution::TcwsExecution(const TStackLimits& limits, const TcwsProgram* mainProgram)
+    : RandomState(initialRandomState()), mainProgram_(mainProgram), activeProgram_(mainProgram) {
+    stack_.Prepare(limits);
+    callStack_.reserve(size_t(limits.CallDepthLimit > 0 ? limits.CallDepthLimit : 1) + 1);
+    resetCallStack();
+}
+
+TcwsExecution::~TcwsExecution() = default;
+
+void TcwsExecution::resetCallStack() noexcept {
+    callStack_.clear();
+    callStack_.push_back({nullptr, mainProgram_});
+    activeProgram_ = mainProgram_;
+}
+
+void TcwsExecution::EnterCall(const TExprBase* call) {
+    callStack_.push_back({call, activeProgram_});
+    if (callStack_.size() > size_t(stack_.Limits().CallDepthLimit)) {
+        // The call stack stored with the error is the one of the calls that succeeded.
+        callStack_.pop_back();
+        RecordErrorExpr(call);
+        raiseRecursionExceeded(stack_.Limits().CallDepthLimit);
+    }
+}
+
+void TcwsExecution::LeaveCall() noexcept {
+    if (callStack_.size() <= 1) return;
+    activeProgram_ = callStack_.back().Prog;
+    callStack_.pop_back();
+}
+
+TcwsCallStack TcwsExecution::CallStackList() const {
+    TcwsCallStack list;
+    list.reserve(callStack_.size() - 1);
+    for (size_t i = callStack_.size(); i-- > 1;) list.push_back(callStack_[i]);
+    return list;
+}
+
+void TcwsExecution::RecordErrorExpr(const TExprBase* expr) {
+    if (errorExpr_) return;
+    errorExpr_ = expr;
+    errorCallStack_ = CallStackList();
+}
+
+void TcwsExecution::ClearErrorExpr() noexcept {
+    errorExpr_ = nullptr;
+    errorCallStack_.clear();
+}
+
+void TcwsExecution::PushHandledException(Ref<IInterface> exceptObj) {
+    if (exceptionObjects_.size() > size_t(stack_.Limits().NestedExceptionLimit))
+        raiseExceptionDepthExceeded(int32_t(exceptionObjects_.size()));
+    exceptionObjects_.push_back(std::move(exceptObj));
+}
+
+void TcwsExecution::PopHandledException() noexcept {
+    if (!exceptionObjects_.empty()) exceptionObjects_.pop_back();
+}
+
+IInterface* TcwsExecution::CurrentException() const noexcept {
+    return exceptionObjects_.empty() ? nullptr : exceptionObjects_.back().get();
+}
+
+double TcwsExecution::RandomFloat() noexcept {
+    uint64_t x = RandomState ? RandomState : kRandomSeedMix;
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    RandomState = x;
+    return double(x >> 1) * 0x1p-63;
+}
+
+void TcwsExecution::raiseStopped(const TExprBase& expr) {
+    expr.FailWith<EScriptStopped>(*this, UnicodeString(u"Script was stopped"));
+}
+
+} // namespace cws

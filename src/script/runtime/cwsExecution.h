@@ -1,0 +1,86 @@
+// An execution: one run of a program, with its stack, flow status, call stack and run state.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "cwsRefCounted.h"
+#include "cwsScriptErrors.h"
+#include "cwsStack.h"
+
+namespace cws {
+
+class TExprBase;
+class TcwsProgram;
+
+// Set by break, continue and exit; the enclosing statements look at it after each statement.
+enum class TFlowStatus : uint8_t { esNone = 0, esExit = 1, esBreak = 2, esContinue = 3 };
+
+enum class TProgramState : uint8_t {
+    psCompiledWithErrors = 0,
+    psReadyToRun = 1,
+    psRunning = 2,
+    psStopRequested = 3,
+    psEnding = 4,
+};
+
+class TcwsExecution {
+public:
+    TcwsExecution(const TStackLimits& limits, const TcwsProgram* mainProgram);
+    virtual ~TcwsExecution();
+    TcwsExecution(const TcwsExecution&) = delete;
+    TcwsExecution& operator=(const TcwsExecution&) = delete;
+
+    TExecutionStack& Stack() noexcept { return stack_; }
+    TFlowStatus Status = TFlowStatus::esNone;
+
+    TProgramState ProgramState() const noexcept { return state_.load(std::memory_order_relaxed); }
+    void SetProgramState(TProgramState state) noexcept { state_.store(state, std::memory_order_relaxed); }
+
+    // Before each statement: raises "Script was stopped" once a stop was requested.
+    void Step(const TExprBase& expr) {
+        if (ProgramState() == TProgramState::psStopRequested) raiseStopped(expr);
+    }
+
+    // Call stack: it starts with one entry for the main program.
+    void EnterCall(const TExprBase* call);
+    void LeaveCall() noexcept;
+    size_t CallDepth() const noexcept { return callStack_.size() - 1; }
+    // Innermost call first, without the main program's own entry.
+    TcwsCallStack CallStackList() const;
+    const TExprBase* LastCallExpr() const noexcept { return callStack_.back().Expr; }
+    const TcwsProgram* ActiveProgram() const noexcept { return activeProgram_; }
+    void SetActiveProgram(const TcwsProgram* program) noexcept { activeProgram_ = program; }
+
+    // Only the first expression recorded during a run is kept, with the call stack at that moment.
+    void RecordErrorExpr(const TExprBase* expr);
+    void ClearErrorExpr() noexcept;
+    const TExprBase* ErrorExpr() const noexcept { return errorExpr_; }
+    const TcwsCallStack& ErrorCallStack() const noexcept { return errorCallStack_; }
+
+    // The script exception objects being handled, innermost last.
+    void PushHandledException(Ref<IInterface> exceptObj);
+    void PopHandledException() noexcept;
+    size_t HandledExceptionCount() const noexcept { return exceptionObjects_.size(); }
+    IInterface* CurrentException() const noexcept;
+
+    // A float in [0, 1) from the execution's xorshift generator.
+    double RandomFloat() noexcept;
+    uint64_t RandomState;
+
+protected:
+    void resetCallStack() noexcept;
+    [[noreturn]] void raiseStopped(const TExprBase& expr);
+
+    TExecutionStack stack_;
+    std::atomic<TProgramState> state_{TProgramState::psReadyToRun};
+    const TcwsProgram* mainProgram_;
+    const TcwsProgram* activeProgram_;
+    TcwsCallStack callStack_;
+    const TExprBase* errorExpr_ = nullptr;
+    TcwsCallStack errorCallStack_;
+    std::vector<Ref<IInterface>> exceptionObjects_;
+};
+
+} // namespace cws

@@ -1,0 +1,182 @@
+// Compiled programs and their executions: a program never changes while it runs; each run is one
+// execution holding the stack, call stack, run state, run-time messages and printed output.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "cwsErrors.h"
+#include "cwsExecution.h"
+#include "cwsNodeArena.h"
+#include "cwsRefCounted.h"
+#include "cwsSymbols.h"
+
+namespace cws {
+
+class TExprBase;
+class TFuncSymbol;
+class TWriteOnlyBlockStream;
+class TcwsMainProgram;
+class TcwsProgramExecution;
+
+// Collects what the macro prints.
+class TcwsResult {
+public:
+    virtual ~TcwsResult() = default;
+    virtual void AppendText(std::u16string_view text) = 0;
+    virtual void AppendInteger(int64_t value);
+    virtual void AppendLineBreak() { AppendText(u"\r\n"); }
+    virtual void ClearOutput() = 0;
+    virtual UnicodeString ToText() const = 0;
+};
+
+class TcwsDefaultResult final : public TcwsResult {
+public:
+    TcwsDefaultResult();
+    ~TcwsDefaultResult() override;
+    void AppendText(std::u16string_view text) override;
+    void AppendInteger(int64_t value) override;
+    void AppendLineBreak() override;
+    void ClearOutput() override;
+    UnicodeString ToText() const override;
+
+private:
+    std::unique_ptr<TWriteOnlyBlockStream> stream_;
+};
+
+class TcwsProgram {
+public:
+    TcwsProgram(TcwsMainProgram* root, TcwsProgram* parent);
+    virtual ~TcwsProgram();
+    TcwsProgram(const TcwsProgram&) = delete;
+    TcwsProgram& operator=(const TcwsProgram&) = delete;
+
+    // Empty for the main program; a routine's body answers the routine's qualified name.
+    virtual UnicodeString QualifiedRoutineName() const { return {}; }
+
+    TExprBase* MainCode = nullptr;
+    TExprBase* InitCode = nullptr;
+    TCellAllocator Locals;
+    TcwsProgram* ParentProgram;
+    TcwsMainProgram* RootProgram;
+};
+
+// The body of one script routine.
+class TcwsProcedure final : public TcwsProgram {
+public:
+    TcwsProcedure(TcwsProgram* parent, TFuncSymbol* routine);
+    UnicodeString QualifiedRoutineName() const override;
+    TFuncSymbol* Routine;
+};
+
+class IcwsProgramExecution;
+
+class IcwsProgram : public virtual IInterface {
+public:
+    virtual TcwsCompileMessageList& CompileMessages() = 0;
+    virtual int64_t TimeoutMilliseconds() const = 0;
+    virtual void SetTimeoutMilliseconds(int64_t ms) = 0;
+    virtual bool HasNoCode() const = 0;
+    virtual Ref<IcwsProgramExecution> NewExecution() = 0;
+    virtual Ref<IcwsProgramExecution> NewExecutionBegun() = 0;
+    virtual Ref<IcwsProgramExecution> RunNewExecution(int64_t timeoutMs = 0) = 0;
+    virtual TcwsMainProgram& ProgramInstance() = 0;
+};
+
+class TcwsMainProgram final : public TcwsProgram, public RefCounted, public IcwsProgram {
+public:
+    TcwsMainProgram();
+    ~TcwsMainProgram() override;
+
+    void _AddRef() noexcept override { Retain(); }
+    void _Release() noexcept override { Release(); }
+
+    TcwsCompileMessageList& CompileMessages() override { return compileMessages_; }
+    int64_t TimeoutMilliseconds() const override { return timeoutMs_; }
+    void SetTimeoutMilliseconds(int64_t ms) override { timeoutMs_ = ms; }
+    bool HasNoCode() const override;
+    Ref<IcwsProgramExecution> NewExecution() override;
+    Ref<IcwsProgramExecution> NewExecutionBegun() override;
+    Ref<IcwsProgramExecution> RunNewExecution(int64_t timeoutMs = 0) override;
+    TcwsMainProgram& ProgramInstance() override { return *this; }
+
+    // Nodes live as long as the program.
+    TNodeArena& Arena() noexcept { return arena_; }
+    TcwsProcedure* NewProcedure(TcwsProgram* parent, TFuncSymbol* routine);
+
+    TStackLimits StackLimits;
+    TExprBase* FinalCode = nullptr;
+    // Runs finished and their total time, taken by RunStatistics.
+    void AddRunStatistics(int64_t milliseconds);
+    std::pair<int64_t, int64_t> RunStatistics();
+    size_t LiveExecutionCount();
+
+private:
+    friend class TcwsProgramExecution;
+    void registerExecution(TcwsProgramExecution* execution);
+    void unregisterExecution(TcwsProgramExecution* execution);
+
+    TNodeArena arena_;
+    TcwsCompileMessageList compileMessages_;
+    int64_t timeoutMs_ = 0;
+    std::vector<std::unique_ptr<TcwsProcedure>> procedures_;
+    std::mutex executionsLock_;
+    std::vector<TcwsProgramExecution*> executions_;
+    int64_t runCount_ = 0;
+    int64_t runMilliseconds_ = 0;
+};
+
+class IcwsProgramExecution : public virtual IInterface {
+public:
+    virtual TcwsRuntimeMessageList& RunMessages() = 0;
+    virtual TcwsResult& Output() = 0;
+    virtual TProgramState State() const = 0;
+    virtual bool TimedOut() const = 0;
+    virtual void RunToEnd(int64_t timeoutMs = 0) = 0;
+    virtual bool BeginProgram() = 0;
+    virtual void RunBody(int64_t timeoutMs = 0) = 0;
+    virtual void FinishProgram() = 0;
+    virtual void RequestStop() = 0;
+    virtual void RequestStopForTimeout() = 0;
+    virtual TcwsProgramExecution& ExecutionInstance() = 0;
+};
+
+class TcwsProgramExecution final : public TcwsExecution, public RefCounted, public IcwsProgramExecution {
+public:
+    explicit TcwsProgramExecution(TcwsMainProgram& program);
+    ~TcwsProgramExecution() override;
+
+    void _AddRef() noexcept override { Retain(); }
+    void _Release() noexcept override { Release(); }
+
+    TcwsRuntimeMessageList& RunMessages() override { return runMessages_; }
+    TcwsResult& Output() override { return *output_; }
+    TProgramState State() const override { return ProgramState(); }
+    bool TimedOut() const override { return timedOut_.load(std::memory_order_relaxed); }
+    void RunToEnd(int64_t timeoutMs = 0) override;
+    bool BeginProgram() override;
+    void RunBody(int64_t timeoutMs = 0) override;
+    void FinishProgram() override;
+    void RequestStop() override;
+    void RequestStopForTimeout() override;
+    TcwsProgramExecution& ExecutionInstance() override { return *this; }
+
+    TcwsMainProgram& Program() const noexcept { return *program_; }
+    // Runs a statement; whatever escapes it becomes one run-time error message.
+    void RunCode(TExprBase* statement);
+
+private:
+    void reportRuntimeError(const TScriptPos& pos, const UnicodeString& text, const TcwsCallStack& callStack);
+    void reportEscaped();
+
+    Ref<TcwsMainProgram> program_;
+    TcwsRuntimeMessageList runMessages_;
+    std::unique_ptr<TcwsResult> output_;
+    std::atomic<bool> timedOut_{false};
+    int64_t startTick_ = 0;
+    int64_t SleepMillis = 0;
+};
+
+} // namespace cws
