@@ -127,3 +127,39 @@ TEST(Flow, RepeatContinueGoesToTheTest) {
     f.b.Add(f.b.New<TRepeatExpr>(NullPos, f.b.New<AtLeast3>(f.i), body));
     EXPECT_EQ(f.Run(), lines({"end", "3"}));
 }
+
+#include "cwsCaseExprs.h"
+#include "cwsCompilerContext.h"
+
+TEST(Flow, CaseOverIntegersStringsAndVariants) {
+    struct Case { const char16_t* kind; Variant value; const char* output; std::u16string_view simplified; };
+    const Case cases[] = {
+        {u"int", Variant(5), "range\r\n", u"TCaseIntegerExpr"},
+        {u"int", Variant(1), "one\r\n", u"TCaseIntegerExpr"},
+        {u"int", Variant(99), "else\r\n", u"TCaseIntegerExpr"},
+        {u"str", Variant(u"b"), "range\r\n", u"TCaseStringExpr"},
+        {u"var", Variant(u"5"), "range\r\n", u"TCaseExpr"},
+    };
+    for (const Case& c : cases) {
+        ProgramBuilder b;
+        bool isInt = std::u16string_view(c.kind) == u"int", isStr = std::u16string_view(c.kind) == u"str";
+        TTypeSymbol* type = isInt ? static_cast<TTypeSymbol*>(b.Integer.get())
+                                  : isStr ? static_cast<TTypeSymbol*>(b.String.get()) : b.VariantType.get();
+        auto* value = b.New<TConstExpr>(NullPos, type, c.value);
+        auto text = [&](const char16_t* t) { return b.New<TTestPrintExpr>(NullPos, b.New<TConstStringExpr>(NullPos, b.String.get(), t)); };
+        auto constant = [&](int64_t i, const char16_t* s) -> TTypedExpr* {
+            if (isStr) return b.New<TConstStringExpr>(NullPos, b.String.get(), s);
+            return b.New<TConstIntExpr>(NullPos, b.Integer.get(), i);
+        };
+        auto* node = b.New<TCaseExpr>(b.At(1, 1), value);
+        node->Conditions.push_back(std::make_unique<TCompareCaseCondition>(NullPos, text(u"one"), constant(1, u"a")));
+        node->Conditions.push_back(std::make_unique<TRangeCaseCondition>(NullPos, text(u"range"), constant(2, u"b"), constant(9, u"c")));
+        node->Else = text(u"else");
+        TcwsCompilerContext context(*b.Program, b.Program->Arena(), b.Program->CompileMessages());
+        TExprBase* simplified = node->Simplify(context);
+        EXPECT_EQ(simplified->ClassName(), c.simplified);
+        b.Add(simplified);
+        auto run = b.Run();
+        EXPECT_EQ(ProgramBuilder::Messages(*run) + ProgramBuilder::Output(*run), c.output) << UnicodeString(c.kind);
+    }
+}

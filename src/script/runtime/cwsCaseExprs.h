@@ -1,0 +1,88 @@
+// case statements: the value is evaluated once, then the conditions are tried in order.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "cwsExprs.h"
+
+namespace cws {
+
+// A condition of a case branch; the same conditions serve the "in" operator (no statement then).
+class TCaseCondition {
+public:
+    TCaseCondition(const TScriptPos& pos, TExprBase* statement) : Pos(pos), Statement(statement) {}
+    virtual ~TCaseCondition() = default;
+    virtual bool Matches(TcwsExecution& exec, const Variant& value) = 0;
+    virtual bool MatchesString(TcwsExecution& exec, const UnicodeString& value) = 0;
+    virtual bool MatchesInteger(int64_t value) const { (void)value; return false; }
+    // Constant single values and ranges allow the integer and string forms of the statement.
+    virtual bool IsConstantInteger() const { return false; }
+    virtual bool IsConstantString() const { return false; }
+
+    TScriptPos Pos;
+    TExprBase* Statement;
+};
+
+class TCompareCaseCondition final : public TCaseCondition {
+public:
+    TCompareCaseCondition(const TScriptPos& pos, TExprBase* statement, TTypedExpr* value)
+        : TCaseCondition(pos, statement), Value(value) {}
+    bool Matches(TcwsExecution& exec, const Variant& value) override;
+    bool MatchesString(TcwsExecution& exec, const UnicodeString& value) override;
+    bool MatchesInteger(int64_t value) const override;
+    bool IsConstantInteger() const override;
+    bool IsConstantString() const override;
+    TTypedExpr* Value;
+};
+
+class TRangeCaseCondition final : public TCaseCondition {
+public:
+    TRangeCaseCondition(const TScriptPos& pos, TExprBase* statement, TTypedExpr* lower, TTypedExpr* upper)
+        : TCaseCondition(pos, statement), Lower(lower), Upper(upper) {}
+    bool Matches(TcwsExecution& exec, const Variant& value) override;
+    bool MatchesString(TcwsExecution& exec, const UnicodeString& value) override;
+    bool MatchesInteger(int64_t value) const override;
+    bool IsConstantInteger() const override;
+    bool IsConstantString() const override;
+    TTypedExpr* Lower;
+    TTypedExpr* Upper;
+};
+
+class TCaseExpr : public TNoResultExpr {
+public:
+    TCaseExpr(const TScriptPos& pos, TTypedExpr* value) : TNoResultExpr(pos), Value(value) {}
+    void Perform(TcwsExecution& exec) override;
+    TExprBase* ChildAt(size_t i) const override;
+    size_t ChildCount() const override;
+    TLoopExitable ExitKind() const override;
+    // Integer values with constant conditions, or strings with constant conditions, get the
+    // typed forms.
+    TExprBase* Simplify(TcwsCompilerContext& context) override;
+    std::u16string_view ClassName() const noexcept override { return u"TCaseExpr"; }
+
+    TTypedExpr* Value;
+    std::vector<std::unique_ptr<TCaseCondition>> Conditions;
+    TExprBase* Else = nullptr;
+
+protected:
+    void run(TcwsExecution& exec, TCaseCondition* matched);
+};
+
+class TCaseStringExpr final : public TCaseExpr {
+public:
+    using TCaseExpr::TCaseExpr;
+    void Perform(TcwsExecution& exec) override;
+    TExprBase* Simplify(TcwsCompilerContext&) override { return this; }
+    std::u16string_view ClassName() const noexcept override { return u"TCaseStringExpr"; }
+};
+
+class TCaseIntegerExpr final : public TCaseExpr {
+public:
+    using TCaseExpr::TCaseExpr;
+    void Perform(TcwsExecution& exec) override;
+    TExprBase* Simplify(TcwsCompilerContext&) override { return this; }
+    std::u16string_view ClassName() const noexcept override { return u"TCaseIntegerExpr"; }
+};
+
+} // namespace cws
