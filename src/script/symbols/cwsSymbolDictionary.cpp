@@ -36,7 +36,7 @@ TSourceFile* commonSourceOf(const TSymbolPositionList& list) {
 
 // The tokens whose contexts may stay current while a set-aside context comes back: the unit
 // and program structure, around which the compiler reads other sources.
-bool allowsResumeOver(TTokenType token) {
+[[maybe_unused]] bool allowsResumeOver(TTokenType token) {
     switch (token) {
     case ttUNIT:
     case ttPROGRAM:

@@ -1,0 +1,72 @@
+#include <benchmark/benchmark.h>
+
+#include "cwsAssignExprs.h"
+#include "cwsBaseTypes.h"
+#include "cwsCompilerContext.h"
+#include "cwsDataSymbols.h"
+#include "cwsFlowExprs.h"
+#include "cwsOperatorExprs.h"
+#include "cwsProgram.h"
+
+using namespace cws;
+
+namespace {
+
+// Programs built node by node, as the compiler will build them, with the same rewrites.
+struct Loop {
+    Ref<TBaseIntegerSymbol> integer = makeRef<TBaseIntegerSymbol>();
+    Ref<TBaseStringSymbol> string = makeRef<TBaseStringSymbol>();
+    Ref<TBaseBooleanSymbol> boolean = makeRef<TBaseBooleanSymbol>();
+    Ref<TcwsMainProgram> program = makeRef<TcwsMainProgram>();
+    std::vector<Ref<TSymbol>> symbols;
+
+    template <class T, class... A>
+    T* New(A&&... args) { return program->Arena().New<T>(std::forward<A>(args)...); }
+
+    TScriptDataSymbol* Var(const char16_t* name, TTypeSymbol* type) {
+        auto s = makeRef<TScriptDataSymbol>(name, type);
+        AssignFrameAddress(*s, program->Locals);
+        symbols.push_back(s);
+        return s.get();
+    }
+};
+
+// i := 0; while i < 1000000 do i := i + 1;
+static void BM_IntegerLoopMillion(benchmark::State& state) {
+    Loop l;
+    TcwsCompilerContext context(*l.program, l.program->Arena(), l.program->CompileMessages());
+    auto* i = l.New<TIntVarExpr>(NullPos, l.Var(u"i", l.integer.get()));
+    auto* main = l.New<TBlockRawExpr>(NullPos);
+    main->AddStatement(l.New<TAssignExpr>(NullPos, i, l.New<TConstIntExpr>(NullPos, l.integer.get(), 0))->Simplify(context));
+    auto* less = l.New<TRelLessIntExpr>(NullPos, ttLESS, l.boolean.get(), i, l.New<TConstIntExpr>(NullPos, l.integer.get(), 1000000));
+    auto* body = l.New<TIncIntVarWithConstExpr>(NullPos, i, nullptr, 1);
+    main->AddStatement(l.New<TWhileExpr>(NullPos, less, body));
+    l.program->MainCode = main;
+    for (auto _ : state) {
+        auto run = l.program->RunNewExecution();
+        benchmark::DoNotOptimize(run.get());
+    }
+    state.SetItemsProcessed(state.iterations() * 1000000);
+}
+BENCHMARK(BM_IntegerLoopMillion)->Unit(benchmark::kMillisecond);
+
+// s := ''; for i := 1 to 1000000 do s := s + 'x';
+static void BM_StringAppendMillion(benchmark::State& state) {
+    Loop l;
+    TcwsCompilerContext context(*l.program, l.program->Arena(), l.program->CompileMessages());
+    auto* i = l.New<TIntVarExpr>(NullPos, l.Var(u"i", l.integer.get()));
+    auto* s = l.New<TStrVarExpr>(NullPos, l.Var(u"s", l.string.get()));
+    auto* main = l.New<TBlockRawExpr>(NullPos);
+    auto* append = l.New<TAppendConstStringVarExpr>(NullPos, s, nullptr, UnicodeString(u"x"));
+    main->AddStatement(l.New<TForUpwardExpr>(NullPos, i, l.New<TConstIntExpr>(NullPos, l.integer.get(), 1),
+                                             l.New<TConstIntExpr>(NullPos, l.integer.get(), 1000000), append));
+    l.program->MainCode = main;
+    for (auto _ : state) {
+        auto run = l.program->RunNewExecution();
+        benchmark::DoNotOptimize(run.get());
+    }
+    state.SetItemsProcessed(state.iterations() * 1000000);
+}
+BENCHMARK(BM_StringAppendMillion)->Unit(benchmark::kMillisecond);
+
+} // namespace
