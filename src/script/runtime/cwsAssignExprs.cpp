@@ -4,10 +4,56 @@
 #include "cwsCompilerContext.h"
 #include "cwsDataContext.h"
 #include "cwsNodeArena.h"
+#include "cwsOperatorExprs.h"
 
 namespace cws {
 
+namespace {
+
+bool sameVariable(const TDataExpr* a, const TExprBase* b) {
+    auto* data = dynamic_cast<const TDataExpr*>(b);
+    return data && a->DenotesSame(data);
+}
+
+// s := s + a + b ...: the operands after the variable itself, or nothing when the variable does
+// not come first.
+std::vector<TTypedExpr*> appendedOperands(TStrVarExpr* variable, TTypedExpr* right) {
+    std::vector<TTypedExpr*> rest;
+    if (auto* add = dynamic_cast<TAddStrExpr*>(right)) {
+        if (sameVariable(variable, add->Left)) rest.push_back(add->Right);
+    } else if (auto* many = dynamic_cast<TAddStrManyExpr*>(right)) {
+        if (!many->Operands.empty() && sameVariable(variable, many->Operands[0]))
+            rest.assign(many->Operands.begin() + 1, many->Operands.end());
+    }
+    return rest;
+}
+
+TExprBase* appendTo(TcwsCompilerContext& context, const TScriptPos& pos, TStrVarExpr* variable,
+                    const std::vector<TTypedExpr*>& operands, TTypedExpr* whole) {
+    TNodeArena& arena = context.Arena;
+    if (operands.size() == 1) {
+        if (auto* text = dynamic_cast<TConstStringExpr*>(operands[0]))
+            return arena.New<TAppendConstStringVarExpr>(pos, variable, operands[0], text->Value);
+        return arena.New<TAppendStringVarExpr>(pos, variable, operands[0]);
+    }
+    auto* rest = arena.New<TAddStrManyExpr>(whole->SourcePos(), whole->Typ);
+    rest->Operands = operands;
+    return arena.New<TAppendStringVarExpr>(pos, variable, rest);
+}
+
+} // namespace
+
 TExprBase* TAssignExpr::Simplify(TcwsCompilerContext& context) {
+    if (auto* variable = dynamic_cast<TStrVarExpr*>(Left)) {
+        std::vector<TTypedExpr*> rest = appendedOperands(variable, Right);
+        if (!rest.empty()) return appendTo(context, Pos, variable, rest, Right);
+    }
+    if (auto* variable = dynamic_cast<TIntVarExpr*>(Left)) {
+        if (auto* add = dynamic_cast<TAddIntExpr*>(Right); add && sameVariable(variable, add->Left))
+            return context.Arena.New<TIncIntVarExpr>(Pos, Left, add->Right);
+        if (auto* sub = dynamic_cast<TSubIntExpr*>(Right); sub && sameVariable(variable, sub->Left))
+            return context.Arena.New<TDecIntVarExpr>(Pos, Left, sub->Right);
+    }
     auto* constant = dynamic_cast<TConstExpr*>(Right);
     if (!constant || !Left->Typ) return this;
     TTypeSymbol* type = Left->Typ->ResolvedType();
@@ -34,6 +80,24 @@ void TAssignConstDataToVarExpr::Perform(TcwsExecution& exec) {
 void TAppendStringVarExpr::Perform(TcwsExecution& exec) {
     UnicodeString text = Right->ComputeText(exec);
     static_cast<TStrVarExpr*>(Left)->AppendText(exec, text.view());
+}
+
+} // namespace cws
+
+namespace cws {
+
+TExprBase* TOpAssignExpr::Simplify(TcwsCompilerContext& context) {
+    TNodeArena& arena = context.Arena;
+    if (dynamic_cast<TIntVarExpr*>(Left)) {
+        if (dynamic_cast<TPlusAssignIntExpr*>(this)) {
+            if (auto* c = dynamic_cast<TConstIntExpr*>(Right)) return arena.New<TIncIntVarWithConstExpr>(Pos, Left, Right, c->Value);
+            return arena.New<TIncIntVarExpr>(Pos, Left, Right);
+        }
+        if (dynamic_cast<TMinusAssignIntExpr*>(this)) return arena.New<TDecIntVarExpr>(Pos, Left, Right);
+    }
+    if (auto* variable = dynamic_cast<TStrVarExpr*>(Left); variable && dynamic_cast<TPlusAssignStrExpr*>(this))
+        return arena.New<TAppendStringVarExpr>(Pos, variable, Right);
+    return this;
 }
 
 } // namespace cws

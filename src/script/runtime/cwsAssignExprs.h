@@ -107,7 +107,8 @@ public:
 class TOpAssignExpr : public TAssignExpr {
 public:
     using TAssignExpr::TAssignExpr;
-    TExprBase* Simplify(TcwsCompilerContext&) override { return this; }
+    // x += n on an integer variable adds in place; s += t on a string variable appends in place.
+    TExprBase* Simplify(TcwsCompilerContext& context) override;
 };
 
 #define CWS_OP_ASSIGN(Name, body)                                                  \

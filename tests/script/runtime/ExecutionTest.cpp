@@ -173,3 +173,38 @@ TEST(Execution, RandomFloatsStayInRange) {
         ASSERT_LT(r, 1.0);
     }
 }
+
+#include "cwsOperatorExprs.h"
+
+TEST(Execution, AssignmentRewrites) {
+    ProgramBuilder b;
+    TcwsCompilerContext context(*b.Program, b.Program->Arena(), b.Program->CompileMessages());
+    auto* i = b.New<TIntVarExpr>(NullPos, b.Var(u"i", b.Integer.get()));
+    auto* s = b.New<TStrVarExpr>(NullPos, b.Var(u"s", b.String.get()));
+    auto* t = b.New<TStrVarExpr>(NullPos, b.Var(u"t", b.String.get()));
+    auto str = [&](const char16_t* v) { return b.New<TConstStringExpr>(NullPos, b.String.get(), v); };
+    auto one = b.New<TConstIntExpr>(NullPos, b.Integer.get(), 1);
+    struct Case { TExprBase* node; std::u16string_view rewritten; };
+    const Case cases[] = {
+        {b.New<TAssignExpr>(NullPos, i, b.New<TAddIntExpr>(NullPos, ttPLUS, b.Integer.get(), i, one)), u"TIncIntVarExpr"},
+        {b.New<TAssignExpr>(NullPos, i, b.New<TSubIntExpr>(NullPos, ttMINUS, b.Integer.get(), i, one)), u"TDecIntVarExpr"},
+        {b.New<TAssignExpr>(NullPos, i, b.New<TSubIntExpr>(NullPos, ttMINUS, b.Integer.get(), one, i)), u"TAssignExpr"},
+        {b.New<TAssignExpr>(NullPos, s, b.New<TAddStrExpr>(NullPos, ttPLUS, b.String.get(), s, str(u"x"))), u"TAppendConstStringVarExpr"},
+        {b.New<TAssignExpr>(NullPos, s, b.New<TAddStrExpr>(NullPos, ttPLUS, b.String.get(), s, t)), u"TAppendStringVarExpr"},
+        {b.New<TAssignExpr>(NullPos, s, b.New<TAddStrExpr>(NullPos, ttPLUS, b.String.get(), t, s)), u"TAssignExpr"},
+        {b.New<TPlusAssignIntExpr>(NullPos, i, one), u"TIncIntVarWithConstExpr"},
+        {b.New<TPlusAssignIntExpr>(NullPos, i, i), u"TIncIntVarExpr"},
+        {b.New<TMinusAssignIntExpr>(NullPos, i, one), u"TDecIntVarExpr"},
+        {b.New<TPlusAssignStrExpr>(NullPos, s, t), u"TAppendStringVarExpr"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.node->Simplify(context)->ClassName(), c.rewritten);
+
+    // s := s + t + 'y' with the flattened concatenation still appends both pieces in order.
+    auto* many = b.New<TAddStrExpr>(NullPos, ttPLUS, b.String.get(), b.New<TAddStrExpr>(NullPos, ttPLUS, b.String.get(), s, t), str(u"y"));
+    b.Add(b.New<TAssignExpr>(NullPos, s, str(u"a"))->Simplify(context));
+    b.Add(b.New<TAssignExpr>(NullPos, t, str(u"b"))->Simplify(context));
+    b.Add(b.New<TAssignExpr>(NullPos, s, static_cast<TTypedExpr*>(many->Simplify(context)))->Simplify(context));
+    b.Add(b.New<TTestPrintExpr>(NullPos, s));
+    auto run = b.Run();
+    EXPECT_EQ(ProgramBuilder::Output(*run), "aby\r\n");
+}
