@@ -5,6 +5,7 @@
 #include "cwsDataContext.h"
 #include "cwsNodeArena.h"
 #include "cwsOperatorExprs.h"
+#include "cwsVariantOps.h"
 
 namespace cws {
 
@@ -98,6 +99,25 @@ TExprBase* TOpAssignExpr::Simplify(TcwsCompilerContext& context) {
     if (auto* variable = dynamic_cast<TStrVarExpr*>(Left); variable && dynamic_cast<TPlusAssignStrExpr*>(this))
         return arena.New<TAppendStringVarExpr>(Pos, variable, Right);
     return this;
+}
+
+} // namespace cws
+
+namespace cws {
+
+void TPlusAssignExpr::Perform(TcwsExecution& exec) {
+    Variant a = Left->ComputeVariant(exec);
+    Left->StoreVariant(exec, VarAdd(a, Right->ComputeVariant(exec)));
+}
+
+void TMinusAssignExpr::Perform(TcwsExecution& exec) {
+    Variant a = Left->ComputeVariant(exec);
+    Left->StoreVariant(exec, VarSub(a, Right->ComputeVariant(exec)));
+}
+
+void TMultAssignExpr::Perform(TcwsExecution& exec) {
+    Variant a = Left->ComputeVariant(exec);
+    Left->StoreVariant(exec, VarMul(a, Right->ComputeVariant(exec)));
 }
 
 } // namespace cws

@@ -132,6 +132,9 @@ CWS_OP_ASSIGN(TPlusAssignFloatExpr, { Left->StoreFloat(exec, Left->ComputeFloat(
 CWS_OP_ASSIGN(TMinusAssignFloatExpr, { Left->StoreFloat(exec, Left->ComputeFloat(exec) - Right->ComputeFloat(exec)); });
 CWS_OP_ASSIGN(TMultAssignFloatExpr, { Left->StoreFloat(exec, Left->ComputeFloat(exec) * Right->ComputeFloat(exec)); });
 CWS_OP_ASSIGN(TDivideAssignExpr, { Left->StoreFloat(exec, Left->ComputeFloat(exec) / Right->ComputeFloat(exec)); });
+CWS_OP_ASSIGN(TPlusAssignExpr, ;);
+CWS_OP_ASSIGN(TMinusAssignExpr, ;);
+CWS_OP_ASSIGN(TMultAssignExpr, ;);
 CWS_OP_ASSIGN(TPlusAssignStrExpr, { Left->StoreText(exec, Left->ComputeText(exec) + Right->ComputeText(exec)); });
 
 #undef CWS_OP_ASSIGN
