@@ -63,13 +63,20 @@ void TOperators::RegisterCaster(TTypeSymbol* target, TTypeSymbol* source, TUnary
 
 const TOperatorEntry* TOperators::FindBinary(TTokenType token, const TTypeSymbol* left, const TTypeSymbol* right) const {
     for (const TOperatorEntry& e : entries_[token])
-        if (e.LeftType && operandMatches(e.LeftType, left) && operandMatches(e.RightType, right)) return &e;
+        if (e.MakeBinary && operandMatches(e.LeftType, left) && operandMatches(e.RightType, right)) return &e;
     return nullptr;
 }
 
 const TOperatorEntry* TOperators::FindUnary(TTokenType token, const TTypeSymbol* operand) const {
     for (const TOperatorEntry& e : entries_[token])
         if (!e.LeftType && e.MakeUnary && operandMatches(e.RightType, operand)) return &e;
+    return nullptr;
+}
+
+const TOperatorEntry* TOperators::FindAssign(TTokenType token, const TTypeSymbol* target,
+                                            const TTypeSymbol* value) const {
+    for (const TOperatorEntry& e : entries_[token])
+        if (e.MakeAssign && operandMatches(e.LeftType, target) && operandMatches(e.RightType, value)) return &e;
     return nullptr;
 }
 

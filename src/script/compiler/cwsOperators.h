@@ -42,6 +42,7 @@ public:
     // The first entry of the token whose operand types match (the same type, or MatchesType).
     const TOperatorEntry* FindBinary(TTokenType token, const TTypeSymbol* left, const TTypeSymbol* right) const;
     const TOperatorEntry* FindUnary(TTokenType token, const TTypeSymbol* operand) const;
+    const TOperatorEntry* FindAssign(TTokenType token, const TTypeSymbol* target, const TTypeSymbol* value) const;
     TUnaryNodeMaker FindCaster(const TTypeSymbol* target, const TTypeSymbol* source) const;
 
 private:

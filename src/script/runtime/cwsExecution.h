@@ -13,6 +13,7 @@ namespace cws {
 
 class TExprBase;
 class TcwsProgram;
+class TcwsResult;
 
 // Set by break, continue and exit; the enclosing statements look at it after each statement.
 enum class TFlowStatus : uint8_t { esNone = 0, esExit = 1, esBreak = 2, esContinue = 3 };
@@ -64,6 +65,9 @@ public:
     void PopHandledException() noexcept;
     size_t HandledExceptionCount() const noexcept { return exceptionObjects_.size(); }
     IInterface* CurrentException() const noexcept;
+
+    // Where printed text goes; compile-time evaluation has none.
+    virtual TcwsResult* OutputResult() noexcept { return nullptr; }
 
     // A float in [0, 1) from the execution's xorshift generator.
     double RandomFloat() noexcept;

@@ -11,6 +11,7 @@
 #include "cwsExecution.h"
 #include "cwsNodeArena.h"
 #include "cwsRefCounted.h"
+#include "cwsScriptSource.h"
 #include "cwsSymbols.h"
 
 namespace cws {
@@ -20,6 +21,7 @@ class TFuncSymbol;
 class TWriteOnlyBlockStream;
 class TcwsMainProgram;
 class TcwsProgramExecution;
+class TSymbolTable;
 
 // Collects what the macro prints.
 class TcwsResult {
@@ -108,6 +110,11 @@ public:
 
     TStackLimits StackLimits;
     TExprBase* FinalCode = nullptr;
+    // The texts compiled: positions in messages and nodes point into them.
+    TScriptSourceList Sources;
+    // The program's root scope and what it stands on (kept alive with the program).
+    Ref<TSymbolTable> RootTable;
+    Ref<RefCounted> SystemSymbols;
     // Runs finished and their total time, taken by RunStatistics.
     void AddRunStatistics(int64_t milliseconds);
     std::pair<int64_t, int64_t> RunStatistics();
@@ -164,6 +171,7 @@ public:
     TcwsProgramExecution& ExecutionInstance() override { return *this; }
 
     TcwsMainProgram& Program() const noexcept { return *program_; }
+    TcwsResult* OutputResult() noexcept override { return output_.get(); }
     // Runs a statement; whatever escapes it becomes one run-time error message.
     void RunCode(TExprBase* statement);
 

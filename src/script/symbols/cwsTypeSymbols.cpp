@@ -50,8 +50,8 @@ private:
     Ref<TPseudoMethodSymbol> method_;
 };
 
-MethodBuilder function(TArrayMethodKind kind) { return MethodBuilder(kind, TFuncKind::fkFunction); }
-MethodBuilder procedure(TArrayMethodKind kind) { return MethodBuilder(kind, TFuncKind::fkProcedure); }
+MethodBuilder function(TArrayMethodKind kind) { return MethodBuilder(kind, TFuncKind::rkFunction); }
+MethodBuilder procedure(TArrayMethodKind kind) { return MethodBuilder(kind, TFuncKind::rkProcedure); }
 
 Ref<TFuncSymbol> routineType(TFuncKind kind, TTypeSymbol* result, std::initializer_list<std::pair<const char16_t*, TTypeSymbol*>> params) {
     auto type = makeRef<TFuncSymbol>(UnicodeString(), kind);
@@ -242,22 +242,22 @@ TArraySymbol::TArraySymbol(UnicodeString name, TTypeSymbol* elementType, TTypeSy
 
 TFuncSymbol* TArraySymbol::SortFunctionType(const TBaseTypes& base) {
     if (!sortType_)
-        sortType_ = routineType(TFuncKind::fkFunction, base.TypInteger, {{u"left", TypeRef}, {u"right", TypeRef}});
+        sortType_ = routineType(TFuncKind::rkFunction, base.TypInteger, {{u"left", TypeRef}, {u"right", TypeRef}});
     return sortType_.get();
 }
 
 TFuncSymbol* TArraySymbol::MapFunctionType(const TBaseTypes& base) {
-    if (!mapType_) mapType_ = routineType(TFuncKind::fkFunction, base.TypAnyType, {{u"v", TypeRef}});
+    if (!mapType_) mapType_ = routineType(TFuncKind::rkFunction, base.TypAnyType, {{u"v", TypeRef}});
     return mapType_.get();
 }
 
 TFuncSymbol* TArraySymbol::FilterFunctionType(const TBaseTypes& base) {
-    if (!filterType_) filterType_ = routineType(TFuncKind::fkFunction, base.TypBoolean, {{u"v", TypeRef}});
+    if (!filterType_) filterType_ = routineType(TFuncKind::rkFunction, base.TypBoolean, {{u"v", TypeRef}});
     return filterType_.get();
 }
 
 TFuncSymbol* TArraySymbol::ForEachProcedureType(const TBaseTypes&) {
-    if (!forEachType_) forEachType_ = routineType(TFuncKind::fkProcedure, nullptr, {{u"v", TypeRef}});
+    if (!forEachType_) forEachType_ = routineType(TFuncKind::rkProcedure, nullptr, {{u"v", TypeRef}});
     return forEachType_.get();
 }
 

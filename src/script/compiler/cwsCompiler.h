@@ -1,0 +1,155 @@
+// The compiler: one macro text in, one program out, with every problem as a message. It never
+// raises to its caller.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "cwsErrors.h"
+#include "cwsScriptSource.h"
+#include "cwsRefCounted.h"
+#include "cwsTokenTypes.h"
+#include "cwsUnicodeString.h"
+
+namespace cws {
+
+class TcwsMainProgram;
+class TcwsCompilerContext;
+class TTokenizer;
+class TPascalTokenizerStateRules;
+class TSymbolTable;
+class TSystemSymbols;
+class TStaticSymbolTable;
+class TExprBase;
+class TTypedExpr;
+class TDataExpr;
+class TBlockExpr;
+class TTypeSymbol;
+class TSymbol;
+class TDataSymbol;
+class Variant;
+struct TTokenRecord;
+
+enum TCompilerOption : uint32_t {
+    coOptimize = 1u << 0,
+    coSymbolDictionary = 1u << 1,
+    coContextMap = 1u << 2,
+    coAssertions = 1u << 3,
+    coHintsDisabled = 1u << 4,
+    coWarningsDisabled = 1u << 5,
+    coExplicitUnitUses = 1u << 6,
+    coVariablesAsVarOnly = 1u << 7,
+    coAllowClosures = 1u << 8,
+    coAllowAsyncAwait = 1u << 9,
+    coDialect = 1u << 10,
+    coHintKeywordCaseMismatch = 1u << 11,
+    coMissingOverloadedAsErrors = 1u << 12,
+};
+
+// A unit offered to scripts by the host: a name and a table that joins every compilation.
+struct TcwsHostUnit {
+    UnicodeString Name;
+    Ref<TStaticSymbolTable> Table;
+};
+
+class TcwsConfiguration {
+public:
+    TcwsConfiguration();
+    ~TcwsConfiguration();
+    TcwsConfiguration(const TcwsConfiguration&) = delete;
+    TcwsConfiguration& operator=(const TcwsConfiguration&) = delete;
+
+    uint32_t CompilerOptions = coOptimize | coAssertions;
+    TcwsHintsLevel HintsLevel = TcwsHintsLevel::hlStrict;
+    int32_t MaxDataSize = 0;
+    int32_t MaxRecursionDepth = 1024;
+    int32_t MaxExceptionDepth = 10;
+    int32_t StackChunkSize = 4096;
+    int64_t TimeoutMilliseconds = 0;
+    // Visible without uses, in this order, after the system table.
+    std::vector<TcwsHostUnit> Units;
+
+    // Built on first use and shared by every program compiled with this configuration.
+    TSystemSymbols& SystemSymbols();
+
+private:
+    Ref<TSystemSymbols> system_;
+};
+
+class TcwsCompiler {
+public:
+    TcwsCompiler();
+    ~TcwsCompiler();
+    TcwsCompiler(const TcwsCompiler&) = delete;
+    TcwsCompiler& operator=(const TcwsCompiler&) = delete;
+
+    Ref<TcwsMainProgram> Compile(const UnicodeString& text, TcwsConfiguration& configuration,
+                                 const UnicodeString& mainFileName = {});
+
+private:
+    struct State;
+    // Driver.
+    void compileMainSource();
+    void compileRootStatements();
+    void referenceUnits();
+    void readUses();
+    void reportUnexpected(const TTokenTypes& endSet);
+    [[noreturn]] void abortUnexpected(const TTokenTypes& endSet);
+
+    // Statements.
+    TExprBase* compileStatementList(TTokenType endToken, TTokenType endToken2 = ttNone);
+    TExprBase* compileStatementOrDeclaration(bool atRoot, bool& isDeclaration);
+    TExprBase* compileStatement();
+    TExprBase* compileVarDeclaration();
+    void compileConstDeclaration();
+    TExprBase* compileIf();
+    TExprBase* compileCase();
+    TExprBase* compileFor();
+    TExprBase* compileWhile();
+    TExprBase* compileRepeat();
+    TExprBase* compileBreakContinue(TTokenType token);
+    TExprBase* compileExit();
+    TExprBase* compileAssignmentOrCall();
+    TTypedExpr* compileCondition();
+    void addDefaultInitialization(TDataSymbol* symbol);
+    TExprBase* simplifyBlock(TBlockExpr* block);
+    void enterLoop(TExprBase* loop);
+    void markLoopExit(uint8_t kind);
+    void leaveLoop();
+
+    // Expressions.
+    TTypedExpr* compileExpression(TTypeSymbol* expected = nullptr);
+    TTypedExpr* compileSum(TTypeSymbol* expected);
+    TTypedExpr* compileProduct(TTypeSymbol* expected);
+    TTypedExpr* compileOperand(TTypeSymbol* expected);
+    // A typed value, or a statement (a call of a procedure).
+    TExprBase* compileNameReference(bool forWrite);
+    TExprBase* compileNameReferenceOrNil(bool forWrite);
+    TTypedExpr* compileSuffixes(TTypedExpr* node, bool forWrite);
+    TTypedExpr* compileStringIndex(TTypedExpr* node, const TScriptPos& pos, bool forWrite);
+    TTypedExpr* compileSpecialFunction(const UnicodeString& name, const TScriptPos& pos);
+    TTypedExpr* compileCast(TTypeSymbol* target, const TScriptPos& pos);
+    TExprBase* compileBuiltinCall(TSymbol* routine, const TScriptPos& pos);
+    TTypedExpr* makeBinary(TTokenType op, const TScriptPos& pos, TTypedExpr* left, TTypedExpr* right);
+    TTypedExpr* makeConstant(const TScriptPos& pos, TTypeSymbol* type, const Variant& value);
+    TDataExpr* makeVariableNode(const TScriptPos& pos, TDataSymbol* symbol);
+    TExprBase* makeAssignment(const TScriptPos& pos, TTokenType op, TDataExpr* target, TTypedExpr* value);
+    TTypedExpr* convertChecked(const TScriptPos& pos, TTypeSymbol* target, TTypedExpr* node, bool report);
+    TTypedExpr* errorValue(const TScriptPos& pos, TTypeSymbol* type);
+    TExprBase* simplify(TExprBase* node);
+    TTypedExpr* simplifyTyped(TTypedExpr* node);
+
+    // Helpers.
+    bool optimizeAllowed() const;
+    TTokenizer& tok();
+    TcwsCompileMessageList& msgs();
+    UnicodeString typeName(const TTypeSymbol* type) const;
+    void enterScope(TSymbolTable* table);
+    void leaveScope();
+
+    std::unique_ptr<TPascalTokenizerStateRules> rules_;
+    std::unique_ptr<State> s_;
+};
+
+} // namespace cws

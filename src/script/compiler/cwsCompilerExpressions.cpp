@@ -1,0 +1,474 @@
+#include "cwsAssignExprs.h"
+#include "cwsBaseTypes.h"
+#include "cwsCompiler.h"
+#include "cwsCompilerState.h"
+#include "cwsDataContext.h"
+#include "cwsDataExprs.h"
+#include "cwsDefaultUnit.h"
+#include "cwsMagicExprs.h"
+#include "cwsOperatorExprs.h"
+#include "cwsPrintExprs.h"
+#include "cwsStringExprs.h"
+#include "cwsSymbolTable.h"
+#include "cwsUnicode.h"
+#include "cwsVariant.h"
+
+#include <utility>
+
+namespace cws {
+
+namespace {
+
+bool isBase(const TTypeSymbol* type, const TTypeSymbol* base) { return type && base && type->ResolvedType() == base; }
+
+const TTokenTypes kLevel1 = {ttEQ, ttNOT_EQ, ttEQ_EQ, ttEXCL_EQ, ttEQ_EQ_EQ, ttLESS, ttLESS_EQ, ttGTR, ttGTR_EQ,
+                             ttIS, ttIMPLEMENTS, ttIN, ttIMPLIES, ttPLUS_PLUS, ttMINUS_MINUS};
+const TTokenTypes kLevel2 = {ttPLUS, ttMINUS, ttOR, ttXOR, ttNOT};
+const TTokenTypes kLevel3 = {ttTIMES, ttDIVIDE, ttDIV, ttMOD, ttAND, ttSHL, ttSHR, ttSAR, ttLESS_LESS,
+                             ttGTR_GTR, ttCARET, ttAS, ttQUESTION_QUESTION};
+
+} // namespace
+
+TTypedExpr* TcwsCompiler::errorValue(const TScriptPos& pos, TTypeSymbol* type) {
+    if (!type) type = s_->Types->TypVariant;
+    Ref<TDataContext> defaults = makeRef<TDataContext>(type->CellCount > 0 ? type->CellCount : 1);
+    if (type->CellCount > 0) type->WriteDefaults(*defaults, 0);
+    return s_->Program->Arena().New<TConstExpr>(pos, type, *defaults);
+}
+
+TTypedExpr* TcwsCompiler::makeConstant(const TScriptPos& pos, TTypeSymbol* type, const Variant& value) {
+    TNodeArena& arena = s_->Program->Arena();
+    const TBaseTypes& t = *s_->Types;
+    TTypeSymbol* resolved = type ? type->ResolvedType() : nullptr;
+    if (isBase(resolved, t.TypInteger) || dynamic_cast<TEnumerationSymbol*>(resolved))
+        return arena.New<TConstIntExpr>(pos, type, value.toInt64());
+    if (isBase(resolved, t.TypFloat)) return arena.New<TConstFloatExpr>(pos, type, value.toFloat());
+    if (isBase(resolved, t.TypString)) return arena.New<TConstStringExpr>(pos, type, value.toText());
+    if (isBase(resolved, t.TypBoolean)) return arena.New<TConstBooleanExpr>(pos, type, value.toBoolean());
+    return arena.New<TConstExpr>(pos, type, value);
+}
+
+TDataExpr* TcwsCompiler::makeVariableNode(const TScriptPos& pos, TDataSymbol* symbol) {
+    TNodeArena& arena = s_->Program->Arena();
+    const TBaseTypes& t = *s_->Types;
+    TTypeSymbol* type = symbol->TypeRef ? symbol->TypeRef->ResolvedType() : nullptr;
+    if (isBase(type, t.TypInteger) || dynamic_cast<TEnumerationSymbol*>(type)) return arena.New<TIntVarExpr>(pos, symbol);
+    if (isBase(type, t.TypFloat)) return arena.New<TFloatVarExpr>(pos, symbol);
+    if (isBase(type, t.TypString)) return arena.New<TStrVarExpr>(pos, symbol);
+    if (isBase(type, t.TypBoolean)) return arena.New<TBoolVarExpr>(pos, symbol);
+    if (type && type->CellCount == 1) return arena.New<TBaseTypeVarExpr>(pos, symbol);
+    return arena.New<TVarExpr>(pos, symbol);
+}
+
+TTypedExpr* TcwsCompiler::convertChecked(const TScriptPos& pos, TTypeSymbol* target, TTypedExpr* node, bool report) {
+    if (!node || !target || node->Typ == target) return node;
+    TTypeSymbol* source = node->Typ;
+    if (source) {
+        if (TUnaryNodeMaker caster = s_->Operators->FindCaster(target->ResolvedType(), source->ResolvedType()))
+            node = simplifyTyped(caster(s_->Program->Arena(), node->SourcePos(), target, node));
+    }
+    if (node->Typ && target->AcceptsValueOf(node->Typ)) return node;
+    if (dynamic_cast<TAnyTypeSymbol*>(target) || dynamic_cast<TAnyTypeSymbol*>(node->Typ)) return node;
+    if (report)
+        msgs().ReportErrorFmt(pos, u"Incompatible types: Cannot assign \"%s\" to \"%s\"",
+                              {Variant(typeName(node->Typ)), Variant(typeName(target))});
+    return node;
+}
+
+TExprBase* TcwsCompiler::makeAssignment(const TScriptPos& pos, TTokenType op, TDataExpr* target, TTypedExpr* value) {
+    TNodeArena& arena = s_->Program->Arena();
+    if (!value || !value->Typ) {
+        msgs().ReportError(pos, u"Assignment's right-side-argument has no return type");
+        return arena.New<TNullExpr>(pos);
+    }
+    if (!target->Typ) return arena.New<TNullExpr>(pos);
+    TExprBase* node = nullptr;
+    if (op == ttASSIGN) {
+        value = convertChecked(pos, target->Typ, value, true);
+        if (target->Typ->CellCount != 1 && dynamic_cast<TDataExpr*>(value))
+            node = arena.New<TAssignDataExpr>(pos, target, static_cast<TDataExpr*>(value));
+        else
+            node = arena.New<TAssignExpr>(pos, target, value);
+    } else {
+        const TOperatorEntry* entry = s_->Operators->FindAssign(op, target->Typ, value->Typ);
+        if (!entry) {
+            msgs().ReportError(pos, u"Incompatible operands");
+            node = arena.New<TAssignExpr>(pos, target, value);
+        } else {
+            node = entry->MakeAssign(arena, pos, target, value);
+        }
+    }
+    return simplify(node);
+}
+
+TTypedExpr* TcwsCompiler::makeBinary(TTokenType op, const TScriptPos& pos, TTypedExpr* left, TTypedExpr* right) {
+    if (!left || !right || !left->Typ || !right->Typ) return nullptr;
+    const TOperatorEntry* entry = s_->Operators->FindBinary(op, left->Typ->ResolvedType(), right->Typ->ResolvedType());
+    if (!entry) {
+        // Enumerations and other ordinals compare and compute as their integer core.
+        TTypeSymbol* l = CoreTypeOf(left->Typ), * r = CoreTypeOf(right->Typ);
+        if (l != left->Typ->ResolvedType() || r != right->Typ->ResolvedType())
+            entry = s_->Operators->FindBinary(op, l ? l->ResolvedType() : nullptr, r ? r->ResolvedType() : nullptr);
+    }
+    if (!entry) {
+        bool nilLeft = dynamic_cast<TNilSymbol*>(left->Typ->ResolvedType()) != nullptr;
+        bool nilRight = dynamic_cast<TNilSymbol*>(right->Typ->ResolvedType()) != nullptr;
+        bool variantSide = isBase(left->Typ, s_->Types->TypVariant) || isBase(right->Typ, s_->Types->TypVariant);
+        if ((nilLeft || nilRight) && variantSide && (op == ttEQ || op == ttNOT_EQ || op == ttEQ_EQ || op == ttEXCL_EQ)) {
+            TTypedExpr* operand = nilLeft ? right : left;
+            TNodeArena& arena = s_->Program->Arena();
+            if (op == ttEQ || op == ttEQ_EQ) return arena.New<TRelVarEqualNilExpr>(pos, s_->Types->TypBoolean, operand);
+            return arena.New<TRelVarNotEqualNilExpr>(pos, s_->Types->TypBoolean, operand);
+        }
+        return nullptr;
+    }
+    return simplifyTyped(entry->MakeBinary(s_->Program->Arena(), pos, op, entry->ResultType, left, right));
+}
+
+TTypedExpr* TcwsCompiler::compileExpression(TTypeSymbol* expected) {
+    TTypedExpr* left = compileSum(expected);
+    for (;;) {
+        TTokenType op = tok().PeekAny(kLevel1);
+        if (op == ttNone) return left;
+        TScriptPos pos = tok().GetToken()->Pos;
+        tok().Advance();
+        if (op == ttPLUS_PLUS || op == ttMINUS_MINUS) {
+            msgs().ReportWarningFmt(pos, u"Operator \"%s\" is ambiguous", {Variant(UnicodeString(TokenSpelling(op)))});
+            op = ttPLUS;
+        }
+        TTypedExpr* right = compileSum(nullptr);
+        TTypedExpr* node = makeBinary(op, pos, left, right);
+        if (!node) {
+            msgs().ReportError(pos, u"Invalid Operands");
+            node = errorValue(pos, s_->Types->TypBoolean);
+        }
+        left = node;
+    }
+}
+
+TTypedExpr* TcwsCompiler::compileSum(TTypeSymbol* expected) {
+    TTypedExpr* left = compileProduct(expected);
+    for (;;) {
+        TTokenType op = tok().PeekAny(kLevel2);
+        if (op == ttNone) return left;
+        if (op == ttNOT) return left;  // "not in" is not supported yet: the caller reports the token
+        TScriptPos pos = tok().GetToken()->Pos;
+        tok().Advance();
+        TTypedExpr* right = compileProduct(nullptr);
+        TTypedExpr* node = makeBinary(op, pos, left, right);
+        if (!node) {
+            bool untyped = !left || !right || !left->Typ || !right->Typ;
+            msgs().ReportError(pos, untyped ? u"Incompatible operands" : u"Invalid Operands");
+            node = errorValue(pos, s_->Types->TypVariant);
+        }
+        left = node;
+    }
+}
+
+TTypedExpr* TcwsCompiler::compileProduct(TTypeSymbol* expected) {
+    TTypedExpr* left = compileOperand(expected);
+    for (;;) {
+        TTokenType op = tok().PeekAny(kLevel3);
+        if (op == ttNone) return left;
+        TScriptPos pos = tok().GetToken()->Pos;
+        if (!left || !left->Typ) msgs().ReportAbort(pos, u"Incompatible operands");
+        tok().Advance();
+        TTypedExpr* right = compileOperand(nullptr);
+        TTypedExpr* node = makeBinary(op, pos, left, right);
+        if (!node) {
+            msgs().ReportError(pos, u"Invalid Operands");
+            node = errorValue(pos, left->Typ);
+        }
+        left = node;
+    }
+}
+
+TTypedExpr* TcwsCompiler::compileOperand(TTypeSymbol* expected) {
+    State& s = *s_;
+    TNodeArena& arena = s.Program->Arena();
+    const TBaseTypes& t = *s.Types;
+    if (!tok().MoreTokens()) msgs().ReportAbort(tok().ScanPos(), u"Expression expected");
+    TTokenRecord* token = tok().GetToken();
+    TScriptPos pos = token->Pos;
+    switch (token->TokenType) {
+    case ttNIL: tok().Advance(); return arena.New<TConstNilExpr>(pos, t.TypNil);
+    case ttTRUE: tok().Advance(); return arena.New<TConstBooleanExpr>(pos, t.TypBoolean, true);
+    case ttFALSE: tok().Advance(); return arena.New<TConstBooleanExpr>(pos, t.TypBoolean, false);
+    case ttStrVal: {
+        UnicodeString value = token->Str;
+        tok().Advance();
+        return compileSuffixes(arena.New<TConstStringExpr>(pos, t.TypString, value), false);
+    }
+    case ttIntVal: {
+        int64_t value = token->IntValue;
+        tok().Advance();
+        return arena.New<TConstIntExpr>(pos, t.TypInteger, value);
+    }
+    case ttFloatVal: {
+        double value = token->FloatValue;
+        tok().Advance();
+        return arena.New<TConstFloatExpr>(pos, t.TypFloat, value);
+    }
+    case ttAWAIT: msgs().ReportAbort(pos, u"AWAIT is not supported");
+    case ttNOT: {
+        tok().Advance();
+        TTypedExpr* operand = compileOperand(nullptr);
+        TTypeSymbol* type = operand && operand->Typ ? operand->Typ->ResolvedType() : nullptr;
+        TTypedExpr* node;
+        if (isBase(type, t.TypBoolean)) node = arena.New<TNotBoolExpr>(pos, t.TypBoolean, operand);
+        else if (isBase(type, t.TypInteger)) node = arena.New<TNotIntExpr>(pos, t.TypInteger, operand);
+        else if (isBase(type, t.TypVariant)) node = arena.New<TNotVariantExpr>(pos, t.TypVariant, operand);
+        else {
+            msgs().ReportError(pos, u"Boolean or integer operand expected");
+            node = arena.New<TNotVariantExpr>(pos, t.TypVariant, operand);
+        }
+        return simplifyTyped(node);
+    }
+    case ttPLUS_PLUS:
+    case ttMINUS_MINUS:
+        msgs().ReportWarningFmt(pos, u"Operator \"%s\" is ambiguous", {Variant(UnicodeString(TokenSpelling(token->TokenType)))});
+        [[fallthrough]];
+    case ttPLUS: {
+        tok().Advance();
+        TTypedExpr* operand = compileOperand(expected);
+        if (!operand || !operand->Typ || !s.Operators->FindUnary(ttMINUS, operand->Typ->ResolvedType()))
+            msgs().ReportError(pos, u"Numerical operand expected");
+        return operand;
+    }
+    case ttMINUS: {
+        tok().Advance();
+        TTypedExpr* operand = compileOperand(expected);
+        TTypeSymbol* type = operand && operand->Typ ? operand->Typ->ResolvedType() : nullptr;
+        const TOperatorEntry* entry = type ? s.Operators->FindUnary(ttMINUS, type) : nullptr;
+        TTypedExpr* node;
+        if (entry) {
+            node = entry->MakeUnary(arena, pos, entry->ResultType, operand);
+        } else {
+            msgs().ReportError(pos, u"Numerical operand expected");
+            node = arena.New<TNegVariantExpr>(pos, t.TypVariant, operand ? operand : errorValue(pos, t.TypVariant));
+        }
+        // A negated constant is folded whatever the options, so that -1 is a constant.
+        if (operand && operand->IsFoldable()) return static_cast<TTypedExpr*>(node->Simplify(*s.Context));
+        return simplifyTyped(node);
+    }
+    case ttBLEFT: {
+        tok().Advance();
+        TTypedExpr* inner = compileExpression(expected);
+        if (!tok().Take(ttBRIGHT)) msgs().ReportAbort(tok().LastPos(), u"\")\" expected");
+        return compileSuffixes(simplifyTyped(inner), false);
+    }
+    default: break;
+    }
+    if (token->TokenType == ttNAME || tok().PeekIdentifier()) {
+        TExprBase* node = compileNameReference(false);
+        auto* typed = dynamic_cast<TTypedExpr*>(node);
+        if (!typed) {
+            msgs().ReportError(pos, u"Expression expected");
+            return errorValue(pos, expected);
+        }
+        return typed;
+    }
+    msgs().ReportAbort(pos, u"Expression expected");
+}
+
+TExprBase* TcwsCompiler::compileNameReference(bool forWrite) {
+    State& s = *s_;
+    s.PendingStatement = nullptr;
+    TExprBase* node = compileNameReferenceOrNil(forWrite);
+    if (!node && s.PendingStatement) return std::exchange(s.PendingStatement, nullptr);
+    return node;
+}
+
+TExprBase* TcwsCompiler::compileNameReferenceOrNil(bool forWrite) {
+    State& s = *s_;
+    TTokenRecord* token = tok().GetToken();
+    TScriptPos pos = token->Pos;
+    UnicodeString name = token->Str;
+    tok().Advance();
+    if (TTypedExpr* special = compileSpecialFunction(name, pos)) return compileSuffixes(special, forWrite);
+    TSymbol* symbol = s.Table->LookupScoped(name.view(), TcwsVisibility::cvMagic);
+    if (!symbol) msgs().ReportAbortFmt(pos, u"Unknown name \"%s\"", {Variant(name)});
+    if (auto* output = dynamic_cast<TOutputProcSymbol*>(symbol)) return compileBuiltinCall(output, pos);
+    if (auto* data = dynamic_cast<TDataSymbol*>(symbol)) return compileSuffixes(makeVariableNode(pos, data), forWrite);
+    if (auto* constant = dynamic_cast<TConstSymbol*>(symbol)) {
+        TTypedExpr* node;
+        if (constant->CellCount == 1) node = makeConstant(pos, constant->TypeRef, constant->ValueCells->ReadVariant(0));
+        else node = s.Program->Arena().New<TConstExpr>(pos, constant->TypeRef, *constant->ValueCells);
+        return compileSuffixes(node, forWrite);
+    }
+    if (auto* type = dynamic_cast<TTypeSymbol*>(symbol)) {
+        if (tok().Take(ttBLEFT)) return compileSuffixes(compileCast(type, pos), forWrite);
+        // Where a type may stand as a value (Low, High, SizeOf) its default stands for it.
+        if (s.TypeAsValue) return errorValue(pos, type);
+        msgs().ReportAbort(tok().LastPos(), u"\"(\" expected");
+    }
+    msgs().ReportAbortFmt(pos, u"Unknown name \"%s\"", {Variant(name)});
+}
+
+TTypedExpr* TcwsCompiler::compileSuffixes(TTypedExpr* node, bool forWrite) {
+    while (node && tok().Peek(ttALEFT) && isBase(node->Typ, s_->Types->TypString)) {
+        TScriptPos pos = tok().GetToken()->Pos;
+        tok().Advance();
+        node = compileStringIndex(node, pos, forWrite);
+    }
+    return node;
+}
+
+TTypedExpr* TcwsCompiler::compileStringIndex(TTypedExpr* str, const TScriptPos& pos, bool forWrite) {
+    State& s = *s_;
+    TNodeArena& arena = s.Program->Arena();
+    TScriptPos indexPos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+    TTypedExpr* index = compileExpression(s.Types->TypInteger);
+    if (!index || !(isBase(index->Typ, s.Types->TypInteger) || isBase(index->Typ, s.Types->TypVariant)))
+        msgs().ReportError(indexPos, u"Integer expression expected");
+    if (!tok().Take(ttARIGHT)) msgs().ReportAbort(tok().LastPos(), u"\"]\" expected");
+    if (forWrite && tok().Peek(ttASSIGN) && dynamic_cast<TDataExpr*>(str)) {
+        // s[i] := c: the element store replaces the assignment.
+        TScriptPos assignPos = tok().GetToken()->Pos;
+        tok().Advance();
+        TTypedExpr* value = compileExpression(s.Types->TypString);
+        if (auto* text = dynamic_cast<TConstStringExpr*>(value); text && text->Value.length() != 1)
+            msgs().ReportErrorFmt(assignPos, u"Input data of invalid size: %d instead of %d",
+                                  {Variant(int64_t(text->Value.length())), Variant(int64_t(1))});
+        if (auto* variable = dynamic_cast<TStrVarExpr*>(str))
+            s.PendingStatement = arena.New<TVarStringArraySetExpr>(pos, variable, index, value);
+        else if (static_cast<TDataExpr*>(str)->CanStore())
+            s.PendingStatement = arena.New<TStringArraySetExpr>(pos, static_cast<TDataExpr*>(str), index, value);
+        else
+            msgs().ReportError(assignPos, u"Cannot assign a value to the left-side argument");
+        return nullptr;
+    }
+    return simplifyTyped(arena.New<TStringArrayOpExpr>(pos, s.Types->TypString, str, index));
+}
+
+TTypedExpr* TcwsCompiler::compileCast(TTypeSymbol* target, const TScriptPos& pos) {
+    State& s = *s_;
+    TNodeArena& arena = s.Program->Arena();
+    const TBaseTypes& t = *s.Types;
+    if (tok().Take(ttBRIGHT)) return errorValue(pos, target);
+    TTypedExpr* e = compileExpression(nullptr);
+    if (!tok().Take(ttBRIGHT)) msgs().ReportAbort(tok().LastPos(), u"\")\" expected");
+    if (!e || !e->Typ) msgs().ReportAbort(pos, u"Invalid Operands");
+    TTypeSymbol* to = target->ResolvedType();
+    TTypeSymbol* from = e->Typ->ResolvedType();
+    if (TUnaryNodeMaker caster = s.Operators->FindCaster(to, from)) return simplifyTyped(caster(arena, pos, target, e));
+    TTypedExpr* node = nullptr;
+    if (isBase(to, t.TypInteger)) {
+        if (isBase(from, t.TypInteger)) return e;
+        if (isBase(from, t.TypBoolean)) node = arena.New<TOrdBoolExpr>(pos, target, e);
+        else if (dynamic_cast<TEnumerationSymbol*>(from)) node = arena.New<TConvOrdToIntegerExpr>(pos, target, e);
+        else {
+            msgs().ReportError(pos, u"Cannot cast this type to \"Integer\"");
+            node = arena.New<TConvVarToIntegerExpr>(pos, target, e);
+        }
+    } else if (isBase(to, t.TypFloat)) {
+        if (isBase(from, t.TypFloat)) return e;
+        if (!isBase(from, t.TypInteger) && !isBase(from, t.TypVariant)) msgs().ReportError(pos, u"Numerical operand expected");
+        node = arena.New<TConvVarToFloatExpr>(pos, target, e);
+    } else if (isBase(to, t.TypString)) {
+        if (isBase(from, t.TypString)) return e;
+        if (!dynamic_cast<TBaseSymbol*>(from) && !dynamic_cast<TEnumerationSymbol*>(from))
+            msgs().ReportError(pos, u"Simple type expected");
+        node = arena.New<TConvVarToStringExpr>(pos, target, e);
+    } else if (isBase(to, t.TypBoolean)) {
+        if (isBase(from, t.TypBoolean)) return e;
+        if (isBase(from, t.TypInteger)) node = arena.New<TConvIntToBoolExpr>(pos, target, e);
+        else if (isBase(from, t.TypFloat)) node = arena.New<TConvFloatToBoolExpr>(pos, target, e);
+        else {
+            if (!isBase(from, t.TypVariant)) msgs().ReportError(pos, u"Boolean or integer operand expected");
+            node = arena.New<TConvVarToBoolExpr>(pos, target, e);
+        }
+    } else if (isBase(to, t.TypVariant)) {
+        node = arena.New<TConvVariantExpr>(pos, target, e);
+    } else {
+        msgs().ReportAbort(pos, u"Invalid typecast");
+    }
+    return simplifyTyped(node);
+}
+
+TExprBase* TcwsCompiler::compileBuiltinCall(TSymbol* routine, const TScriptPos& pos) {
+    auto* output = static_cast<TOutputProcSymbol*>(routine);
+    auto* node = s_->Program->Arena().New<TPrintExpr>(pos, output->LineBreak);
+    if (tok().Take(ttBLEFT)) {
+        if (!tok().Take(ttBRIGHT)) {
+            do {
+                TScriptPos argPos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+                TTypedExpr* arg = compileExpression(nullptr);
+                if (!arg || !arg->Typ) msgs().ReportAbort(argPos, u"Expression expected");
+                node->Args.push_back(simplifyTyped(arg));
+            } while (tok().Take(ttCOMMA));
+            if (!tok().Take(ttBRIGHT)) msgs().ReportAbort(tok().LastPos(), u"\")\" expected");
+        }
+    }
+    return node;
+}
+
+TTypedExpr* TcwsCompiler::compileSpecialFunction(const UnicodeString& name, const TScriptPos& pos) {
+    State& s = *s_;
+    TNodeArena& arena = s.Program->Arena();
+    const TBaseTypes& t = *s.Types;
+    enum Kind { None, Inc, Dec, Length, Ord, Low, High, SizeOf } kind = None;
+    struct Entry { const char16_t* name; Kind kind; };
+    static const Entry entries[] = {{u"Inc", Inc}, {u"Dec", Dec}, {u"Length", Length}, {u"Ord", Ord},
+                                    {u"Low", Low}, {u"High", High}, {u"SizeOf", SizeOf}};
+    for (const Entry& e : entries)
+        if (sameNames(name.view(), e.name)) kind = e.kind;
+    if (kind == None || !tok().Peek(ttBLEFT)) return nullptr;
+    tok().Advance();
+    TScriptPos argPos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+    bool typeAsValue = s.TypeAsValue;
+    s.TypeAsValue = kind == Low || kind == High || kind == SizeOf;
+    TExprBase* first = (kind == Inc || kind == Dec) ? compileNameReference(true) : compileExpression(t.TypAnyType);
+    s.TypeAsValue = typeAsValue;
+    auto* arg = dynamic_cast<TTypedExpr*>(first);
+    if (!arg || !arg->Typ) msgs().ReportAbort(argPos, u"Invalid Operands");
+    TTypeSymbol* type = arg->Typ->ResolvedType();
+    TTypedExpr* result = nullptr;
+    switch (kind) {
+    case Inc:
+    case Dec: {
+        auto* data = dynamic_cast<TDataExpr*>(arg);
+        if (!data || !data->CanStore())
+            msgs().ReportErrorFmt(argPos, u"Argument %d (%s) cannot be passed as Var-parameter",
+                                  {Variant(int64_t(0)), Variant(u"a")});
+        TTypedExpr* amount = nullptr;
+        if (tok().Take(ttCOMMA)) {
+            TScriptPos amountPos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+            amount = compileExpression(t.TypInteger);
+            if (amount && isBase(amount->Typ, t.TypVariant)) amount = arena.New<TConvVarToIntegerExpr>(amountPos, t.TypInteger, amount);
+            else if (!amount || !isBase(amount->Typ, t.TypInteger)) msgs().ReportError(amountPos, u"Integer expected");
+        }
+        if (data) result = arena.New<TIncDecVarFuncExpr>(pos, arg->Typ, data, amount, kind == Dec);
+        break;
+    }
+    case Length:
+        if (isBase(type, t.TypString) || isBase(type, t.TypVariant)) result = arena.New<TStringLengthExpr>(pos, t.TypInteger, arg);
+        else msgs().ReportError(argPos, u"Invalid argument type");
+        break;
+    case Ord:
+        if (isBase(type, t.TypInteger)) result = arena.New<TOrdIntExpr>(pos, t.TypInteger, arg);
+        else if (dynamic_cast<TEnumerationSymbol*>(type)) result = arena.New<TOrdIntExpr>(pos, t.TypInteger, arg);
+        else if (isBase(type, t.TypBoolean)) result = arena.New<TOrdBoolExpr>(pos, t.TypInteger, arg);
+        else if (isBase(type, t.TypString)) result = arena.New<TOrdStrExpr>(pos, t.TypInteger, arg);
+        else if (isBase(type, t.TypVariant)) result = arena.New<TOrdExpr>(pos, t.TypInteger, arg);
+        else msgs().ReportError(argPos, u"Invalid Operands");
+        break;
+    case Low:
+    case High:
+        if (isBase(type, t.TypInteger)) result = arena.New<TConstIntExpr>(pos, t.TypInteger, kind == Low ? INT64_MIN : INT64_MAX);
+        else if (isBase(type, t.TypString))
+            result = kind == Low ? static_cast<TTypedExpr*>(arena.New<TConstIntExpr>(pos, t.TypInteger, 1))
+                                 : arena.New<TStringLengthExpr>(pos, t.TypInteger, arg);
+        else if (auto* e = dynamic_cast<TEnumerationSymbol*>(type))
+            result = arena.New<TConstIntExpr>(pos, e, kind == Low ? e->Lowest : e->Highest);
+        else msgs().ReportError(argPos, u"Invalid argument type");
+        break;
+    case SizeOf: result = arena.New<TConstIntExpr>(pos, t.TypInteger, type->CellCount); break;
+    case None: break;
+    }
+    if (!tok().Take(ttBRIGHT)) msgs().ReportAbort(tok().LastPos(), u"\")\" expected");
+    if (!result) result = arena.New<TConstIntExpr>(pos, t.TypInteger, 0);
+    return simplifyTyped(result);
+}
+
+} // namespace cws

@@ -1,0 +1,576 @@
+#include "cwsAssignExprs.h"
+#include "cwsBaseTypes.h"
+#include "cwsCaseExprs.h"
+#include "cwsCompiler.h"
+#include "cwsCompilerState.h"
+#include "cwsDataContext.h"
+#include "cwsDataExprs.h"
+#include "cwsFlowExprs.h"
+#include "cwsOperatorExprs.h"
+#include "cwsSymbolTable.h"
+#include "cwsUnicode.h"
+#include "cwsVariant.h"
+
+namespace cws {
+
+namespace {
+
+bool isBase(const TTypeSymbol* type, const TTypeSymbol* base) { return type && base && type->ResolvedType() == base; }
+
+bool isNullStatement(const TExprBase* e) { return dynamic_cast<const TNullExpr*>(e) != nullptr; }
+
+} // namespace
+
+TExprBase* TcwsCompiler::simplify(TExprBase* node) {
+    if (!node || !optimizeAllowed()) return node;
+    return node->Simplify(*s_->Context);
+}
+
+TTypedExpr* TcwsCompiler::simplifyTyped(TTypedExpr* node) {
+    if (!node || !optimizeAllowed()) return node;
+    return static_cast<TTypedExpr*>(node->Simplify(*s_->Context));
+}
+
+TExprBase* TcwsCompiler::compileStatementOrDeclaration(bool atRoot, bool& isDeclaration) {
+    State& s = *s_;
+    isDeclaration = false;
+    if (tok().Take(ttVAR)) {
+        isDeclaration = true;
+        auto* block = s.Program->Arena().New<TBlockExprNoTable>(tok().LastPos());
+        for (;;) {
+            if (TExprBase* init = compileVarDeclaration()) block->AddStatement(init);
+            if (!tok().Take(ttSEMI)) msgs().ReportError(tok().LastPos(), u"\";\" expected");
+            // More declarations without repeating var: only at the root of a program with a
+            // header, before its first statement.
+            if (!(atRoot && s.ProgramHeader && !s.FirstRootStatementSeen && tok().PeekIdentifier())) break;
+            TTokenRecord* name = tok().GetToken();
+            TScriptPos pos = name->Pos;
+            UnicodeString text = name->Str;
+            tok().Advance();
+            bool declaration = tok().Peek(ttCOLON) || tok().Peek(ttCOMMA);
+            tok().InjectName(pos, text);
+            if (!declaration) break;
+        }
+        if (block->Statements.empty()) return nullptr;
+        if (block->Statements.size() == 1) return block->Statements[0];
+        return block;
+    }
+    if (tok().Take(ttCONST)) {
+        isDeclaration = true;
+        compileConstDeclaration();
+        return nullptr;
+    }
+    if (atRoot) s.FirstRootStatementSeen = true;
+    return compileStatement();
+}
+
+TExprBase* TcwsCompiler::compileVarDeclaration() {
+    State& s = *s_;
+    std::vector<std::pair<UnicodeString, TScriptPos>> names;
+    do {
+        if (!tok().PeekIdentifier()) msgs().ReportAbort(tok().LastPos(), u"Name expected");
+        TTokenRecord* t = tok().GetToken();
+        names.emplace_back(t->Str, t->Pos);
+        tok().Advance();
+    } while (tok().Take(ttCOMMA));
+
+    TTypeSymbol* type = nullptr;
+    TTypedExpr* init = nullptr;
+    TScriptPos initPos;
+    if (tok().Take(ttCOLON)) {
+        TScriptPos typePos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+        if (!tok().PeekIdentifier()) msgs().ReportAbort(typePos, u"Type expected");
+        UnicodeString typeName = tok().GetToken()->Str;
+        tok().Advance();
+        type = s.Table->LookupType(typeName.view(), TcwsVisibility::cvMagic);
+        if (!type) msgs().ReportAbortFmt(typePos, u"Unknown name \"%s\"", {Variant(typeName)});
+        if (names.size() == 1 && (tok().Peek(ttEQ) || tok().Peek(ttASSIGN))) {
+            tok().Advance();
+            initPos = tok().LastPos();
+            init = compileExpression(type);
+        }
+    } else if (tok().Peek(ttEQ) || tok().Peek(ttASSIGN)) {
+        if (names.size() > 1) msgs().ReportAbort(tok().LastPos(), u"Colon \":\" expected");
+        tok().Advance();
+        initPos = tok().LastPos();
+        init = compileExpression();
+        if (!init || !init->Typ) {
+            msgs().ReportError(initPos, u"Assignment's right-side-argument has no return type");
+            return nullptr;
+        }
+        type = init->Typ;
+        if (dynamic_cast<TNilSymbol*>(type->ResolvedType()) || dynamic_cast<TAnyTypeSymbol*>(type->ResolvedType())) {
+            msgs().ReportError(initPos, u"Type could not be inferenced");
+            return nullptr;
+        }
+    } else {
+        msgs().ReportAbort(tok().LastPos(), u"Colon \":\" expected");
+    }
+
+    TExprBase* assignment = nullptr;
+    for (auto& [name, pos] : names) {
+        if (s.Table->LookupOwn(name.view())) {
+            msgs().ReportErrorFmt(pos, u"Name \"%s\" already exists", {Variant(name)});
+            continue;
+        }
+        auto symbol = makeRef<TScriptDataSymbol>(name, type);
+        s.Table->Adopt(symbol.get());
+        addDefaultInitialization(symbol.get());
+        if (init) {
+            TDataExpr* target = makeVariableNode(pos, symbol.get());
+            assignment = makeAssignment(initPos, ttASSIGN, target, init);
+        }
+    }
+    return assignment;
+}
+
+void TcwsCompiler::addDefaultInitialization(TDataSymbol* symbol) {
+    State& s = *s_;
+    TTypeSymbol* type = symbol->TypeRef ? symbol->TypeRef->ResolvedType() : nullptr;
+    const TBaseTypes& t = *s.Types;
+    TNodeArena& arena = s.Program->Arena();
+    TDataExpr* target = makeVariableNode(NullPos, symbol);
+    TExprBase* init = nullptr;
+    if (isBase(type, t.TypInteger) || dynamic_cast<TEnumerationSymbol*>(type)) {
+        Variant def;
+        type->DefaultAsVariant(def);
+        init = arena.New<TAssignConstToIntegerVarExpr>(NullPos, target, nullptr, def.toInt64());
+    } else if (isBase(type, t.TypFloat)) {
+        init = arena.New<TAssignConstToFloatVarExpr>(NullPos, target, nullptr, 0.0);
+    } else if (isBase(type, t.TypBoolean)) {
+        init = arena.New<TAssignConstToBoolVarExpr>(NullPos, target, nullptr, false);
+    } else if (isBase(type, t.TypString)) {
+        init = arena.New<TAssignConstToStringVarExpr>(NullPos, target, nullptr, UnicodeString());
+    } else if (isBase(type, t.TypVariant)) {
+        init = arena.New<TAssignConstToVariantVarExpr>(NullPos, target, nullptr, Variant());
+    } else if (type && type->CellCount > 0) {
+        Ref<TDataContext> defaults = makeRef<TDataContext>(type->CellCount);
+        type->WriteDefaults(*defaults, 0);
+        auto* value = arena.New<TConstExpr>(NullPos, type, *defaults);
+        init = arena.New<TAssignConstDataToVarExpr>(NullPos, target, value);
+    }
+    if (init) static_cast<TBlockExprBase*>(s.Program->InitCode)->AddStatement(init);
+}
+
+void TcwsCompiler::compileConstDeclaration() {
+    State& s = *s_;
+    for (;;) {
+        if (!tok().PeekIdentifier()) msgs().ReportAbort(tok().LastPos(), u"Name expected");
+        TTokenRecord* t = tok().GetToken();
+        UnicodeString name = t->Str;
+        TScriptPos pos = t->Pos;
+        tok().Advance();
+        TTypeSymbol* type = nullptr;
+        if (tok().Take(ttCOLON)) {
+            if (!tok().PeekIdentifier()) msgs().ReportAbort(tok().LastPos(), u"Type expected");
+            UnicodeString typeName = tok().GetToken()->Str;
+            TScriptPos typePos = tok().GetToken()->Pos;
+            tok().Advance();
+            type = s.Table->LookupType(typeName.view(), TcwsVisibility::cvMagic);
+            if (!type) msgs().ReportAbortFmt(typePos, u"Unknown name \"%s\"", {Variant(typeName)});
+        }
+        if (!tok().Take(ttEQ) && !tok().Take(ttASSIGN)) msgs().ReportAbort(tok().LastPos(), u"\"=\" expected");
+        TScriptPos valuePos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+        TTypedExpr* value = compileExpression(type);
+        if (value && type) value = convertChecked(valuePos, type, value, true);
+        value = simplifyTyped(value);
+        auto* constant = dynamic_cast<TConstExpr*>(value);
+        if (!constant) msgs().ReportAbort(valuePos, u"Constant expression expected");
+        if (!type) type = constant->Typ;
+        if (s.Table->LookupOwn(name.view())) {
+            msgs().ReportErrorFmt(pos, u"Name \"%s\" already exists", {Variant(name)});
+        } else {
+            auto symbol = makeRef<TConstSymbol>(name, type, constant->LocateData(s.Context->CompileTimeExecution()));
+            s.Table->Adopt(symbol.get());
+        }
+        if (!tok().Take(ttSEMI)) msgs().ReportError(tok().LastPos(), u"\";\" expected");
+        // Further constants without repeating const, as for var.
+        if (!(s.ProgramHeader && !s.FirstRootStatementSeen && tok().PeekIdentifier())) return;
+        TTokenRecord* next = tok().GetToken();
+        TScriptPos nextPos = next->Pos;
+        UnicodeString nextName = next->Str;
+        tok().Advance();
+        bool declaration = tok().Peek(ttEQ) || tok().Peek(ttCOLON);
+        tok().InjectName(nextPos, nextName);
+        if (!declaration) return;
+    }
+}
+
+TExprBase* TcwsCompiler::compileStatementList(TTokenType endToken, TTokenType endToken2) {
+    State& s = *s_;
+    TTokenTypes endSet{endToken};
+    if (endToken2 != ttNone) endSet.Include(endToken2);
+    auto table = makeRef<TSymbolTable>(s.Table, &s.Program->Locals);
+    s.OwnedTables.push_back(table);
+    auto* block = s.Program->Arena().New<TBlockExpr>(tok().LastPos(), table.get());
+    enterScope(table.get());
+    bool flowEnded = false, warned = false;
+    for (;;) {
+        if (!tok().MoreTokens()) msgs().ReportAbort(tok().ScanPos(), u"End of block expected");
+        if (tok().PeekAny(endSet) != ttNone) break;
+        if (flowEnded && !warned) {
+            msgs().ReportWarning(tok().ScanPos(), u"Unreachable code");
+            warned = true;
+        }
+        bool isDeclaration = false;
+        TExprBase* statement = compileStatementOrDeclaration(false, isDeclaration);
+        if (statement) {
+            block->AddStatement(statement);
+            if (statement->ExitKind() != TLoopExitable::leNotExitable) flowEnded = true;
+        }
+        if (isDeclaration) continue;
+        if (tok().Take(ttSEMI)) continue;
+        if (tok().PeekAny(endSet) != ttNone) continue;
+        reportUnexpected(endSet);
+    }
+    tok().Advance();
+    leaveScope();
+    return simplifyBlock(block);
+}
+
+// A block without declarations of its own loses its table; short ones unroll.
+TExprBase* TcwsCompiler::simplifyBlock(TBlockExpr* block) {
+    if (!optimizeAllowed() || (block->Table && block->Table->Count() > 0)) return block;
+    std::vector<TExprBase*> statements;
+    for (TExprBase* st : block->Statements)
+        if (!isNullStatement(st)) statements.push_back(st);
+    if (statements.empty()) return s_->Program->Arena().New<TNullExpr>(block->Pos);
+    if (statements.size() == 1) return statements[0];
+    auto* list = s_->Program->Arena().New<TBlockExprNoTable>(block->Pos);
+    list->Statements = std::move(statements);
+    return list;
+}
+
+TExprBase* TcwsCompiler::compileStatement() {
+    if (!tok().MoreTokens()) msgs().ReportAbort(tok().ScanPos(), u"End of block expected");
+    TTokenRecord* token = tok().GetToken();
+    switch (token->TokenType) {
+    case ttBEGIN: tok().Advance(); return compileStatementList(ttEND);
+    case ttIF: return compileIf();
+    case ttCASE: return compileCase();
+    case ttFOR: return compileFor();
+    case ttWHILE: return compileWhile();
+    case ttREPEAT: return compileRepeat();
+    case ttBREAK:
+    case ttCONTINUE: return compileBreakContinue(token->TokenType);
+    case ttEXIT: return compileExit();
+    case ttNAME:
+    case ttBLEFT: return compileAssignmentOrCall();
+    default: break;
+    }
+    if (tok().PeekIdentifier()) return compileAssignmentOrCall();
+    if (tok().Peek(ttSEMI) || tok().Peek(ttEND) || tok().Peek(ttELSE) || tok().Peek(ttUNTIL))
+        return s_->Program->Arena().New<TNullExpr>(token->Pos);
+    reportUnexpected(TTokenTypes{});
+    return nullptr;
+}
+
+TTypedExpr* TcwsCompiler::compileCondition() {
+    TScriptPos pos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+    TTypedExpr* condition = compileExpression(s_->Types->TypBoolean);
+    if (!condition) msgs().ReportAbort(pos, u"Expression expected");
+    TTypeSymbol* type = condition->Typ ? condition->Typ->ResolvedType() : nullptr;
+    if (isBase(type, s_->Types->TypVariant)) return s_->Program->Arena().New<TConvVarToBoolExpr>(condition->SourcePos(), s_->Types->TypBoolean, condition);
+    if (!isBase(type, s_->Types->TypBoolean)) {
+        TScriptPos at = condition->SourcePos().IsSet() ? condition->SourcePos() : pos;
+        msgs().ReportError(at, u"Boolean expected");
+    }
+    return condition;
+}
+
+TExprBase* TcwsCompiler::compileIf() {
+    State& s = *s_;
+    TScriptPos pos = tok().GetToken()->Pos;
+    tok().Advance();
+    TTypedExpr* condition = compileCondition();
+    if (!tok().Take(ttTHEN)) msgs().ReportAbort(tok().LastPos(), u"THEN expected");
+    TNodeArena& arena = s.Program->Arena();
+    if (tok().Peek(ttSEMI)) msgs().ReportHint(tok().LastPos(), u"Empty THEN block");
+    if (tok().Peek(ttELSE)) {
+        msgs().ReportHint(tok().LastPos(), u"Empty THEN block");
+        tok().Advance();
+        TExprBase* elsePart = compileStatement();
+        auto* negated = arena.New<TNotBoolExpr>(condition->SourcePos(), s.Types->TypBoolean, condition);
+        return simplify(arena.New<TIfThenExpr>(pos, negated, elsePart));
+    }
+    TExprBase* thenPart = compileStatement();
+    if (tok().Take(ttELSE)) {
+        if (tok().Peek(ttSEMI)) msgs().ReportHint(tok().LastPos(), u"Empty ELSE block");
+        TExprBase* elsePart = compileStatement();
+        if (isNullStatement(elsePart) && optimizeAllowed()) return simplify(arena.New<TIfThenExpr>(pos, condition, thenPart));
+        return simplify(arena.New<TIfThenElseExpr>(pos, condition, thenPart, elsePart));
+    }
+    return simplify(arena.New<TIfThenExpr>(pos, condition, thenPart));
+}
+
+TExprBase* TcwsCompiler::compileCase() {
+    State& s = *s_;
+    TScriptPos pos = tok().GetToken()->Pos;
+    tok().Advance();
+    TScriptPos valuePos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+    TTypedExpr* value = compileExpression();
+    if (!value || !value->Typ) msgs().ReportAbort(valuePos, u"Expression expected");
+    if (!tok().Take(ttOF)) msgs().ReportAbort(tok().LastPos(), u"OF expected");
+    auto* node = s.Program->Arena().New<TCaseExpr>(pos, value);
+    auto checkFits = [&](TTypedExpr* label) {
+        if (label && label->Typ && !value->Typ->AcceptsValueOf(label->Typ) && !label->Typ->AcceptsValueOf(value->Typ))
+            msgs().ReportErrorFmt(label->SourcePos(), u"Incompatible types: \"%s\" and \"%s\"",
+                                  {Variant(typeName(value->Typ)), Variant(typeName(label->Typ))});
+    };
+    while (!tok().Take(ttEND)) {
+        if (!tok().MoreTokens()) msgs().ReportAbort(tok().ScanPos(), u"END expected");
+        if (tok().Take(ttELSE)) {
+            if (tok().Peek(ttBEGIN))
+                msgs().ReportHint(tok().LastPos(), u"Redundant \"begin\" in clause of a case..of", TcwsHintsLevel::hlPedantic);
+            node->Else = compileStatementList(ttEND);
+            break;
+        }
+        std::vector<std::unique_ptr<TCaseCondition>> clause;
+        do {
+            TScriptPos labelPos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+            TTypedExpr* low = simplifyTyped(compileExpression(value->Typ));
+            checkFits(low);
+            if (tok().Take(ttDOTDOT)) {
+                TTypedExpr* high = simplifyTyped(compileExpression(value->Typ));
+                checkFits(high);
+                auto* lowConst = dynamic_cast<TConstIntExpr*>(low);
+                auto* highConst = dynamic_cast<TConstIntExpr*>(high);
+                if (lowConst && highConst && lowConst->Value > highConst->Value)
+                    msgs().ReportHint(labelPos, u"Case range condition lower bound is greater than higher bound");
+                clause.push_back(std::make_unique<TRangeCaseCondition>(labelPos, nullptr, low, high));
+            } else {
+                clause.push_back(std::make_unique<TCompareCaseCondition>(labelPos, nullptr, low));
+            }
+        } while (tok().Take(ttCOMMA));
+        if (!tok().Take(ttCOLON)) msgs().ReportAbort(tok().LastPos(), u"Colon \":\" expected");
+        TExprBase* statement = compileStatement();
+        for (auto& condition : clause) {
+            condition->Statement = statement;
+            node->Conditions.push_back(std::move(condition));
+        }
+        if (!tok().Peek(ttELSE) && !tok().Peek(ttEND) && !tok().Take(ttSEMI))
+            msgs().ReportAbort(tok().LastPos(), u"\";\" expected");
+    }
+    return simplify(node);
+}
+
+void TcwsCompiler::enterLoop(TExprBase* loop) {
+    State& s = *s_;
+    s.Loops.push_back(loop);
+    s.LoopExits.push_back(0);
+    if (!s.FinallyLevels.empty()) s.FinallyLevels.push_back(0);
+}
+
+void TcwsCompiler::markLoopExit(uint8_t kind) {
+    State& s = *s_;
+    if (s.LoopExits.empty()) return;
+    if (kind == 1) {
+        if (s.LoopExits.back() == 0) s.LoopExits.back() = 1;
+        return;
+    }
+    for (uint8_t& mark : s.LoopExits) {
+        if (mark == 2) break;
+        mark = 2;
+    }
+}
+
+void TcwsCompiler::leaveLoop() {
+    State& s = *s_;
+    if (s.LoopExits.back() == 0) msgs().ReportWarning(s.Loops.back()->SourcePos(), u"Infinite loop");
+    s.Loops.pop_back();
+    s.LoopExits.pop_back();
+    if (!s.FinallyLevels.empty()) s.FinallyLevels.pop_back();
+}
+
+TExprBase* TcwsCompiler::compileFor() {
+    State& s = *s_;
+    TScriptPos pos = tok().GetToken()->Pos;
+    tok().Advance();
+    TNodeArena& arena = s.Program->Arena();
+    const TBaseTypes& t = *s.Types;
+    TIntVarExpr* variable = nullptr;
+    TDataSymbol* declared = nullptr;
+    bool ownScope = false;
+    if (tok().Take(ttVAR)) {
+        if (!tok().PeekIdentifier()) msgs().ReportAbort(tok().LastPos(), u"Name expected");
+        UnicodeString name = tok().GetToken()->Str;
+        TScriptPos namePos = tok().GetToken()->Pos;
+        tok().Advance();
+        if (s.Table->LookupOwn(name.view())) msgs().ReportErrorFmt(namePos, u"Name \"%s\" already exists", {Variant(name)});
+        else if (s.Table->LookupScoped(name.view(), TcwsVisibility::cvMagic))
+            msgs().ReportHintFmt(namePos, u"Name \"%s\" could be ambiguous in its scope context", {Variant(name)});
+        auto table = makeRef<TSymbolTable>(s.Table, &s.Program->Locals);
+        s.OwnedTables.push_back(table);
+        enterScope(table.get());
+        ownScope = true;
+        auto symbol = makeRef<TScriptDataSymbol>(name, t.TypInteger);
+        s.Table->Adopt(symbol.get());
+        addDefaultInitialization(symbol.get());
+        declared = symbol.get();
+        variable = static_cast<TIntVarExpr*>(makeVariableNode(namePos, symbol.get()));
+    } else {
+        TScriptPos varPos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+        TExprBase* target = tok().PeekIdentifier() ? compileNameReference(true) : nullptr;
+        auto* data = dynamic_cast<TDataExpr*>(target);
+        if (!data) msgs().ReportAbort(varPos, u"Variable expected");
+        if (!isBase(data->Typ, t.TypInteger)) msgs().ReportAbort(varPos, u"Integer expected");
+        variable = dynamic_cast<TIntVarExpr*>(data);
+        if (!variable) msgs().ReportAbort(varPos, u"For loop control variable must be simple local variable");
+        declared = variable->Symbol;
+    }
+    if (!tok().Take(ttASSIGN)) {
+        if (tok().Peek(ttIN)) msgs().ReportAbort(tok().LastPos(), u"Array expected");
+        msgs().ReportAbort(tok().LastPos(), u"\":=\" expected");
+    }
+    auto integerOperand = [&](bool abort) -> TTypedExpr* {
+        TScriptPos at = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+        TTypedExpr* e = compileExpression(t.TypInteger);
+        TTypeSymbol* type = e && e->Typ ? e->Typ->ResolvedType() : nullptr;
+        if (isBase(type, t.TypVariant)) return arena.New<TConvVarToIntegerExpr>(e->SourcePos(), t.TypInteger, e);
+        if (!isBase(type, t.TypInteger)) {
+            if (abort) msgs().ReportAbort(at, u"Integer expected");
+            msgs().ReportError(at, u"Integer expected");
+        }
+        return e;
+    };
+    TTypedExpr* from = integerOperand(true);
+    bool upward = true;
+    if (tok().Take(ttDOWNTO)) upward = false;
+    else if (!tok().Take(ttTO)) msgs().ReportError(tok().LastPos(), u"TO or DOWNTO expected");
+    TTypedExpr* to = integerOperand(false);
+    TTypedExpr* step = nullptr;
+    if (tok().PeekIdentifier() && sameNames(tok().GetToken()->Str.view(), u"step")) {
+        tok().Advance();
+        TScriptPos stepPos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+        step = integerOperand(false);
+        if (auto* c = dynamic_cast<TConstIntExpr*>(simplifyTyped(step)); c && c->Value < 1)
+            msgs().ReportErrorFmt(stepPos, u"FOR loop STEP should be strictly positive: %d", {Variant(c->Value)});
+    }
+    auto* placeholder = arena.New<TNullExpr>(pos);
+    enterLoop(placeholder);
+    markLoopExit(1);
+    s.LoopVariables.push_back(declared);
+    if (!tok().Take(ttDO)) msgs().ReportAbort(tok().LastPos(), u"DO expected");
+    if (tok().Peek(ttSEMI)) msgs().ReportHint(tok().LastPos(), u"Empty FOR loop");
+    TExprBase* body = compileStatement();
+    s.LoopVariables.pop_back();
+    leaveLoop();
+    if (ownScope) leaveScope();
+    from = simplifyTyped(from);
+    to = simplifyTyped(to);
+    if (step) {
+        step = simplifyTyped(step);
+        if (upward) return arena.New<TForUpwardStepExpr>(pos, variable, from, to, body, step);
+        return arena.New<TForDownwardStepExpr>(pos, variable, from, to, body, step);
+    }
+    if (upward) return arena.New<TForUpwardExpr>(pos, variable, from, to, body);
+    return arena.New<TForDownwardExpr>(pos, variable, from, to, body);
+}
+
+TExprBase* TcwsCompiler::compileWhile() {
+    State& s = *s_;
+    TScriptPos pos = tok().GetToken()->Pos;
+    tok().Advance();
+    auto* node = s.Program->Arena().New<TWhileExpr>(pos, nullptr, nullptr);
+    enterLoop(node);
+    node->Condition = simplifyTyped(compileCondition());
+    auto* constant = dynamic_cast<TConstBooleanExpr*>(node->Condition);
+    if (!(constant && constant->Value)) markLoopExit(1);
+    if (!tok().Take(ttDO)) msgs().ReportAbort(tok().LastPos(), u"DO expected");
+    node->Body = compileStatement();
+    leaveLoop();
+    if (constant && optimizeAllowed()) {
+        if (!constant->Value) return s.Program->Arena().New<TNullExpr>(pos);
+        return s.Program->Arena().New<TLoopExpr>(pos, nullptr, node->Body);
+    }
+    return node;
+}
+
+TExprBase* TcwsCompiler::compileRepeat() {
+    State& s = *s_;
+    TScriptPos pos = tok().GetToken()->Pos;
+    tok().Advance();
+    auto* node = s.Program->Arena().New<TRepeatExpr>(pos, nullptr, nullptr);
+    enterLoop(node);
+    node->Body = compileStatementList(ttUNTIL);
+    node->Condition = simplifyTyped(compileCondition());
+    auto* constant = dynamic_cast<TConstBooleanExpr*>(node->Condition);
+    if (!(constant && !constant->Value && !msgs().HasErrors())) markLoopExit(1);
+    leaveLoop();
+    return node;
+}
+
+TExprBase* TcwsCompiler::compileBreakContinue(TTokenType token) {
+    State& s = *s_;
+    TScriptPos pos = tok().GetToken()->Pos;
+    tok().Advance();
+    if (s.Loops.empty()) {
+        msgs().ReportError(pos, token == ttBREAK ? u"\"Break\" outside of loop" : u"\"Continue\" outside of loop");
+    } else if (!s.FinallyLevels.empty() && s.FinallyLevels.back() == 1) {
+        msgs().ReportError(pos, u"Direct \"Break\" or \"Continue\" not allowed in \"Finally\" block");
+    }
+    if (token == ttBREAK) {
+        markLoopExit(1);
+        return s.Program->Arena().New<TBreakExpr>(pos);
+    }
+    return s.Program->Arena().New<TContinueExpr>(pos);
+}
+
+TExprBase* TcwsCompiler::compileExit() {
+    State& s = *s_;
+    TScriptPos pos = tok().GetToken()->Pos;
+    tok().Advance();
+    for (uint8_t level : s.FinallyLevels)
+        if (level == 1) {
+            msgs().ReportError(pos, u"\"Exit\" not allowed in \"Finally\" block");
+            break;
+        }
+    markLoopExit(2);
+    if (!tok().MoreTokens() || tok().Peek(ttEND) || tok().Peek(ttELSE) || tok().Peek(ttUNTIL) || tok().Peek(ttSEMI))
+        return s.Program->Arena().New<TExitExpr>(pos);
+    // A value needs a routine with a result; the main program has none.
+    msgs().ReportAbort(tok().GetToken()->Pos, u"No result required");
+}
+
+TExprBase* TcwsCompiler::compileAssignmentOrCall() {
+    State& s = *s_;
+    TScriptPos startPos = tok().GetToken()->Pos;
+    TTypedExpr* target = nullptr;
+    if (tok().Peek(ttBLEFT)) {
+        target = compileOperand(nullptr);
+    } else {
+        TExprBase* named = compileNameReference(true);
+        if (named && !dynamic_cast<TTypedExpr*>(named)) return named;  // a procedure call
+        target = static_cast<TTypedExpr*>(named);
+    }
+    if (!target) msgs().ReportAbort(startPos, u"Invalid Instruction - function or assignment expected");
+    TTokenType op = tok().PeekAny({ttASSIGN, ttPLUS_ASSIGN, ttMINUS_ASSIGN, ttTIMES_ASSIGN, ttDIVIDE_ASSIGN});
+    if (op != ttNone) {
+        TScriptPos opPos = tok().GetToken()->Pos;
+        tok().Advance();
+        auto* data = dynamic_cast<TDataExpr*>(target);
+        if (!data || !data->CanStore()) {
+            msgs().ReportError(opPos, u"Cannot assign a value to the left-side argument");
+            compileExpression(target->Typ);
+            return s.Program->Arena().New<TNullExpr>(opPos);
+        }
+        if (TDataSymbol* symbol = data->VariableSymbol())
+            for (TDataSymbol* loopVariable : s.LoopVariables)
+                if (loopVariable == symbol) msgs().ReportWarning(opPos, u"Assignment to FOR-Loop variable");
+        bool hadErrors = msgs().HasErrors();
+        TTypedExpr* value = compileExpression(data->Typ);
+        if (op == ttASSIGN && !hadErrors) {
+            auto* valueData = dynamic_cast<TDataExpr*>(value);
+            if (valueData && data->DenotesSame(valueData) && data->VariableSymbol())
+                msgs().ReportHintFmt(opPos, u"Assigning %s to itself", {Variant(data->VariableSymbol()->Name)});
+        }
+        return makeAssignment(opPos, op, data, value);
+    }
+    if (dynamic_cast<TConstExpr*>(target)) {
+        msgs().ReportHint(startPos, u"Constant Instruction - has no effect");
+        return s.Program->Arena().New<TNullExpr>(startPos);
+    }
+    return s.Program->Arena().New<TNoResultWrapperExpr>(startPos, target);
+}
+
+} // namespace cws

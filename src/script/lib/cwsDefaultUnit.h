@@ -1,0 +1,21 @@
+// The engine component's own unit "Default": the output routines Print and PrintLn.
+#pragma once
+
+#include "cwsRefCounted.h"
+#include "cwsSymbols.h"
+
+namespace cws {
+
+class TStaticSymbolTable;
+
+// Print and PrintLn take any number of arguments of any type; their calls become print nodes.
+class TOutputProcSymbol final : public TSymbol {
+public:
+    TOutputProcSymbol(UnicodeString name, bool lineBreak) : TSymbol(std::move(name), nullptr), LineBreak(lineBreak) {}
+    std::u16string_view ClassName() const noexcept override { return u"TOutputProcSymbol"; }
+    bool LineBreak;
+};
+
+Ref<TStaticSymbolTable> BuildDefaultUnitTable();
+
+} // namespace cws

@@ -1,0 +1,66 @@
+// Built-in functions evaluated directly by their nodes: Inc, Dec, Length of a string, Ord.
+#pragma once
+
+#include "cwsOperatorExprs.h"
+
+namespace cws {
+
+// Inc(x[, n]) and Dec(x[, n]): change the variable in place and answer its new value.
+class TIncDecVarFuncExpr final : public TTypedExpr {
+public:
+    TIncDecVarFuncExpr(const TScriptPos& pos, TTypeSymbol* type, TDataExpr* variable, TTypedExpr* amount, bool decrement)
+        : TTypedExpr(type), Pos(pos), Variable(variable), Amount(amount), Decrement(decrement) {}
+    int64_t ComputeInt(TcwsExecution& exec) override;
+    Variant ComputeVariant(TcwsExecution& exec) override { return Variant(ComputeInt(exec)); }
+    void Perform(TcwsExecution& exec) override { (void)ComputeInt(exec); }
+    TScriptPos SourcePos() const override { return Pos; }
+    TExprBase* ChildAt(size_t i) const override;
+    size_t ChildCount() const override { return Amount ? 2 : 1; }
+    std::u16string_view ClassName() const noexcept override { return Decrement ? u"TDecVarFuncExpr" : u"TIncVarFuncExpr"; }
+
+    TScriptPos Pos;
+    TDataExpr* Variable;
+    TTypedExpr* Amount;  // nil: 1
+    bool Decrement;
+};
+
+class TStringLengthExpr final : public TUnaryOpIntExpr {
+public:
+    using TUnaryOpIntExpr::TUnaryOpIntExpr;
+    int64_t ComputeInt(TcwsExecution& exec) override { return int64_t(Expr->ComputeText(exec).length()); }
+    std::u16string_view ClassName() const noexcept override { return u"TStringLengthExpr"; }
+};
+
+// Ord of a string: the first character's code, 0 for the empty string.
+class TOrdStrExpr final : public TUnaryOpIntExpr {
+public:
+    using TUnaryOpIntExpr::TUnaryOpIntExpr;
+    int64_t ComputeInt(TcwsExecution& exec) override {
+        UnicodeString s = Expr->ComputeText(exec);
+        return s.isEmpty() ? 0 : int64_t(s[0]);
+    }
+    std::u16string_view ClassName() const noexcept override { return u"TOrdStrExpr"; }
+};
+
+class TOrdIntExpr final : public TUnaryOpIntExpr {
+public:
+    using TUnaryOpIntExpr::TUnaryOpIntExpr;
+    int64_t ComputeInt(TcwsExecution& exec) override { return Expr->ComputeInt(exec); }
+    std::u16string_view ClassName() const noexcept override { return u"TOrdIntExpr"; }
+};
+
+class TOrdBoolExpr final : public TUnaryOpIntExpr {
+public:
+    using TUnaryOpIntExpr::TUnaryOpIntExpr;
+    int64_t ComputeInt(TcwsExecution& exec) override { return Expr->ComputeBool(exec) ? 1 : 0; }
+    std::u16string_view ClassName() const noexcept override { return u"TOrdBoolExpr"; }
+};
+
+class TOrdExpr final : public TUnaryOpIntExpr {
+public:
+    using TUnaryOpIntExpr::TUnaryOpIntExpr;
+    int64_t ComputeInt(TcwsExecution& exec) override;
+    std::u16string_view ClassName() const noexcept override { return u"TOrdExpr"; }
+};
+
+} // namespace cws

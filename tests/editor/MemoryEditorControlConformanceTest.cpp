@@ -1,0 +1,10 @@
+#include "EditorControlConformance.h"
+#include "MemoryEditorControl.h"
+
+namespace plumet::test {
+
+INSTANTIATE_TEST_SUITE_P(Memory, EditorControlConformance,
+                         ::testing::Values(EditorControlFactory{"Memory", [] { return std::make_unique<TMemoryEditorControl>(); }}),
+                         EditorControlFactory::Name);
+
+} // namespace plumet::test
