@@ -81,7 +81,10 @@ TTypeWithPseudoMethodsSymbol::~TTypeWithPseudoMethodsSymbol() = default;
 
 TPseudoMethodSymbol* TTypeWithPseudoMethodsSymbol::PseudoMethod(TArrayMethodKind kind, const TBaseTypes& baseTypes) {
     Ref<TPseudoMethodSymbol>& slot = pseudoMethods_[size_t(kind)];
-    if (!slot && kind != TArrayMethodKind::amkNone) slot = InitPseudoMethod(kind, baseTypes);
+    if (!slot && kind != TArrayMethodKind::amkNone) {
+        slot = InitPseudoMethod(kind, baseTypes);
+        if (slot) slot->Owner = this;
+    }
     return slot.get();
 }
 

@@ -283,6 +283,7 @@ TEST(TypeSymbols, ArraysDefaultsAndPseudoMethods) {
     EXPECT_EQ(del->ParamCount(), 2u);
     EXPECT_EQ(text(del->Param(1)->LongText()), "count: Integer = 1");
     EXPECT_EQ(ints->PseudoMethod(TArrayMethodKind::amkDelete, t.base), del);  // cached
+    EXPECT_EQ(del->Owner, ints.get());
     TPseudoMethodSymbol* sort = ints->PseudoMethod(TArrayMethodKind::amkSort, t.base);
     EXPECT_EQ(sort->ResultType(), ints.get());
     auto* comparer = static_cast<TFuncSymbol*>(sort->Param(0)->TypeRef);
