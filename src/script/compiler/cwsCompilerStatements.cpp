@@ -389,39 +389,65 @@ TExprBase* TcwsCompiler::compileFor() {
     TNodeArena& arena = s.Program->Arena();
     const TBaseTypes& t = *s.Types;
     TIntVarExpr* variable = nullptr;
+    TDataExpr* loopData = nullptr;
     TDataSymbol* declared = nullptr;
     bool ownScope = false;
+    UnicodeString declaredName;
+    TScriptPos declaredPos;
+    TScriptPos varPos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
     if (tok().Take(ttVAR)) {
         if (!tok().PeekIdentifier()) msgs().ReportAbort(tok().LastPos(), u"Name expected");
-        UnicodeString name = tok().GetToken()->Str;
-        TScriptPos namePos = tok().GetToken()->Pos;
+        declaredName = tok().GetToken()->Str;
+        declaredPos = tok().GetToken()->Pos;
         tok().Advance();
-        if (s.Table->LookupOwn(name.view())) msgs().ReportErrorFmt(namePos, u"Name \"%s\" already exists", {Variant(name)});
-        else if (s.Table->LookupScoped(name.view(), TcwsVisibility::cvMagic))
-            msgs().ReportHintFmt(namePos, u"Name \"%s\" could be ambiguous in its scope context", {Variant(name)});
+        if (s.Table->LookupOwn(declaredName.view()))
+            msgs().ReportErrorFmt(declaredPos, u"Name \"%s\" already exists", {Variant(declaredName)});
+        else if (s.Table->LookupScoped(declaredName.view(), TcwsVisibility::cvMagic))
+            msgs().ReportHintFmt(declaredPos, u"Name \"%s\" could be ambiguous in its scope context", {Variant(declaredName)});
         auto table = makeRef<TSymbolTable>(s.Table, &s.Program->Locals);
         s.OwnedTables.push_back(table);
         enterScope(table.get());
         ownScope = true;
-        auto symbol = makeRef<TScriptDataSymbol>(name, t.TypInteger);
+    } else {
+        TExprBase* target = tok().PeekIdentifier() ? compileNameReference(true) : nullptr;
+        loopData = dynamic_cast<TDataExpr*>(target);
+        if (!loopData) msgs().ReportAbort(varPos, u"Variable expected");
+        declared = loopData->VariableSymbol();
+    }
+    // Declares the loop variable of "for var" with the type the loop gives it.
+    auto declare = [&](TTypeSymbol* type) {
+        auto symbol = makeRef<TScriptDataSymbol>(declaredName, type);
         s.Table->Adopt(symbol.get());
         addDefaultInitialization(symbol.get());
         declared = symbol.get();
-        variable = static_cast<TIntVarExpr*>(makeVariableNode(namePos, symbol.get()));
-    } else {
-        TScriptPos varPos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
-        TExprBase* target = tok().PeekIdentifier() ? compileNameReference(true) : nullptr;
-        auto* data = dynamic_cast<TDataExpr*>(target);
-        if (!data) msgs().ReportAbort(varPos, u"Variable expected");
-        if (!isBase(data->Typ, t.TypInteger)) msgs().ReportAbort(varPos, u"Integer expected");
-        variable = dynamic_cast<TIntVarExpr*>(data);
-        if (!variable) msgs().ReportAbort(varPos, u"For loop control variable must be simple local variable");
-        declared = variable->Symbol;
+        loopData = makeVariableNode(declaredPos, symbol.get());
+    };
+    if (tok().Take(ttIN)) {
+        TScriptPos strPos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+        TTypedExpr* str = compileExpression(nullptr);
+        if (!str || !isBase(str->Typ, t.TypString)) msgs().ReportAbort(strPos, u"Array expected");
+        if (ownScope) declare(t.TypString);
+        bool asCode = isBase(loopData->Typ, t.TypInteger);
+        if (!asCode && !isBase(loopData->Typ, t.TypString)) msgs().ReportAbort(varPos, u"Array expected");
+        auto* placeholder = arena.New<TNullExpr>(pos);
+        enterLoop(placeholder);
+        markLoopExit(1);
+        s.LoopVariables.push_back(declared);
+        if (!tok().Take(ttDO)) msgs().ReportAbort(tok().LastPos(), u"DO expected");
+        if (tok().Peek(ttSEMI)) msgs().ReportHint(tok().LastPos(), u"Empty FOR loop");
+        TExprBase* body = compileStatement();
+        s.LoopVariables.pop_back();
+        leaveLoop();
+        if (ownScope) leaveScope();
+        str = simplifyTyped(str);
+        if (asCode) return arena.New<TForCharCodeInStrExpr>(pos, loopData, str, body);
+        return arena.New<TForCharInStrExpr>(pos, loopData, str, body);
     }
-    if (!tok().Take(ttASSIGN)) {
-        if (tok().Peek(ttIN)) msgs().ReportAbort(tok().LastPos(), u"Array expected");
-        msgs().ReportAbort(tok().LastPos(), u"\":=\" expected");
-    }
+    if (!tok().Take(ttASSIGN)) msgs().ReportAbort(tok().LastPos(), u"\":=\" expected");
+    if (ownScope) declare(t.TypInteger);
+    if (!isBase(loopData->Typ, t.TypInteger)) msgs().ReportAbort(varPos, u"Integer expected");
+    variable = dynamic_cast<TIntVarExpr*>(loopData);
+    if (!variable) msgs().ReportAbort(varPos, u"For loop control variable must be simple local variable");
     auto integerOperand = [&](bool abort) -> TTypedExpr* {
         TScriptPos at = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
         TTypedExpr* e = compileExpression(t.TypInteger);

@@ -1,0 +1,31 @@
+#include "RunCommand.h"
+
+#include "EditorApi.h"
+#include "cwsComp.h"
+#include "cwsExceptions.h"
+#include "cwsNumberText.h"
+
+namespace plumet {
+
+TRunReport RunMacro(TCorvidWebScript& engine, TEditorApi& editor, int32_t notationIndex, const cws::UnicodeString& macro) {
+    if (notationIndex < 0 || notationIndex > 2)
+        throw cws::ERangeError(u"Invalid notation. [" + cws::intToText(notationIndex) + u"]");
+    editor.SetNotation(notationIndex + 1);
+    TRunReport report;
+    cws::Ref<cws::TcwsMainProgram> program = engine.CompileText(macro);
+    if (program->CompileMessages().ErrorTotal() > 0) {
+        report.MessageText = program->CompileMessages().InfoText();
+        report.CompileErrors = true;
+    } else {
+        cws::Ref<cws::IcwsProgramExecution> execution = program->RunNewExecution(0);
+        cws::UnicodeString runText = execution->RunMessages().InfoText();
+        if (!runText.isEmpty()) report.MessageText = report.MessageText + runText + u"\r\n";
+        report.RunErrors = execution->RunMessages().ErrorTotal() > 0;
+        cws::UnicodeString printed = execution->Output().ToText();
+        if (!printed.isEmpty()) report.MessageText = report.MessageText + printed;
+    }
+    editor.CloseUnclosedUndoBlock();
+    return report;
+}
+
+} // namespace plumet

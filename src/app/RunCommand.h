@@ -1,0 +1,24 @@
+// The run command: compile the macro, run it against the page, and report what the message
+// pane shows. The window and plumet-run both go through it.
+#pragma once
+
+#include <cstdint>
+
+#include "cwsUnicodeString.h"
+
+namespace plumet {
+
+class TCorvidWebScript;
+class TEditorApi;
+
+struct TRunReport {
+    cws::UnicodeString MessageText;  // the message pane's text after the run
+    bool CompileErrors = false;
+    bool RunErrors = false;
+};
+
+// notationIndex: 0 Markdown-style, 1 PukiWiki-style, 2 Text; any other raises ERangeError
+// "Invalid notation. [%d]" before anything else happens.
+TRunReport RunMacro(TCorvidWebScript& engine, TEditorApi& editor, int32_t notationIndex, const cws::UnicodeString& macro);
+
+} // namespace plumet

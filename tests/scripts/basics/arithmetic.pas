@@ -1,0 +1,15 @@
+var a := 7;
+var b := 2;
+PrintLn(a + b * 3);
+PrintLn(a div b, ' ', a mod b, ' ', -a div b, ' ', -a mod b);
+PrintLn(a / b);
+PrintLn(1 / 3);
+PrintLn(0.1 + 0.2);
+PrintLn(a shl 2, ' ', a shr 1, ' ', -16 sar 2);
+PrintLn(a and 3, ' ', a or 8, ' ', a xor 5, ' ', not a);
+PrintLn(High(Integer) + 1);
+var f: Float := 2;
+f *= 1.5;
+f /= 4;
+PrintLn(f);
+PrintLn(1e20, ' ', 1e-7, ' ', 123456789012345.0);

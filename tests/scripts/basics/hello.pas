@@ -1,0 +1,2 @@
+PrintLn('Hello, page!');
+Print('no line break');

@@ -1,0 +1,11 @@
+var s := 'abc';
+s := s + 'def';
+s += 'g';
+PrintLn(s, ' ', Length(s));
+s[1] := 'A';
+PrintLn(s, ' ', s[2], ' ', Ord(s[3]));
+PrintLn('it''s', ' ', #65#66, ' ', "quote ""inside""");
+PrintLn('a' < 'b', ' ', 'B' < 'a', ' ', 'abc' = 'abc');
+var c: String;
+for c in 'xyz' do Print(c, '.');
+PrintLn;

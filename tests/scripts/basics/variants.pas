@@ -1,0 +1,13 @@
+var v: Variant;
+PrintLn(v);
+v := 12;
+v := v + '3';
+PrintLn(v);
+v := 'x';
+v += 'y';
+PrintLn(v);
+v := Null;
+PrintLn(v);
+v := 1.5;
+PrintLn(v * 2);
+PrintLn(Integer(True), Integer(v * 2 > 1));

@@ -1,0 +1,2 @@
+var d := 0;
+PrintLn(10 div d);

@@ -1,0 +1,4 @@
+var i := 1;
+i := i;
+exit;
+PrintLn('unreachable');

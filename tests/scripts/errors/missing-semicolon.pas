@@ -1,0 +1,1 @@
+PrintLn('a') PrintLn('b');

@@ -1,0 +1,5 @@
+var s := 'abc';
+var i := 0;
+PrintLn('before');
+PrintLn(s[i]);
+PrintLn('after');

@@ -1,0 +1,2 @@
+var i := 1;
+PrintLn(j);

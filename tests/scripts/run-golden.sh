@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# One macro golden case: NAME.pas is run through plumet-run (on NAME.page when present); the
+# message text must equal NAME.expect and, when NAME.page-expect exists, the page after the run
+# must equal it.
+set -u
+runner=$1
+case_file=$2
+base=${case_file%.pas}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+args=()
+if [ -f "$base.page" ]; then
+  args+=(-p "$base.page" -o "$work/page")
+fi
+"$runner" "${args[@]}" "$case_file" > "$work/messages"
+status=$?
+if [ $status -ge 64 ]; then
+  echo "plumet-run failed with status $status"
+  exit 1
+fi
+if ! diff -u "$base.expect" "$work/messages"; then
+  echo "message text differs from $base.expect"
+  exit 1
+fi
+if [ -f "$base.page-expect" ] && ! diff -u "$base.page-expect" "$work/page"; then
+  echo "page differs from $base.page-expect"
+  exit 1
+fi
+exit 0
