@@ -1,0 +1,4 @@
+local parts = {}
+for i = 1, 1000000 do parts[#parts + 1] = 'x' end
+local s = table.concat(parts)
+print(#s)

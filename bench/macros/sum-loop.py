@@ -1,0 +1,7 @@
+def main():
+    total = 0
+    for i in range(1, 10000001):
+        total = total + i
+    print(total)
+
+main()
