@@ -171,6 +171,8 @@ public:
     TcwsProgramExecution& ExecutionInstance() override { return *this; }
 
     TcwsMainProgram& Program() const noexcept { return *program_; }
+    // What Param, ParamStr and ParamCount answer: given by the host before the run.
+    std::vector<Variant> Parameters;
     TcwsResult* OutputResult() noexcept override { return output_.get(); }
     // Runs a statement; whatever escapes it becomes one run-time error message.
     void RunCode(TExprBase* statement);

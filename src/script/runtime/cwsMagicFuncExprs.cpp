@@ -1,0 +1,58 @@
+#include "cwsMagicFuncExprs.h"
+
+namespace cws {
+
+char16_t TExprBaseListExec::AsChar(size_t i, char16_t fallback) const {
+    UnicodeString s = AsString(i);
+    return s.isEmpty() ? fallback : s[0];
+}
+
+Variant TInternalMagicFunction::DoEvalAsVariant(const TExprBaseListExec& args) {
+    DoEvalProc(args);
+    return {};
+}
+
+TMagicFuncExpr::TMagicFuncExpr(const TScriptPos& pos, TMagicFuncSymbol* routine, TInternalMagicFunction* body)
+    : TTypedExpr(routine->ResultType()), Pos(pos), Routine(routine), Body(body) {}
+
+bool TMagicFuncExpr::IsFoldable() const {
+    if (!Routine->IsPure()) return false;
+    for (TTypedExpr* arg : Args)
+        if (!arg->IsFoldable()) return false;
+    return true;
+}
+
+UnicodeString TMagicFuncExpr::RoutineTitle() const { return Routine->FullName(); }
+
+std::u16string_view TMagicFuncExpr::ClassName() const noexcept {
+    switch (Body->Family()) {
+    case TMagicFamily::mfInteger: return u"TMagicIntFuncExpr";
+    case TMagicFamily::mfFloat: return u"TMagicFloatFuncExpr";
+    case TMagicFamily::mfString: return u"TMagicStringFuncExpr";
+    case TMagicFamily::mfBoolean: return u"TMagicBoolFuncExpr";
+    case TMagicFamily::mfVariant: return u"TMagicVariantFuncExpr";
+    case TMagicFamily::mfDynArray: return u"TMagicDynArrayFuncExpr";
+    case TMagicFamily::mfData: return u"TMagicDataFuncExpr";
+    case TMagicFamily::mfProcedure: return u"TMagicProcedureExpr";
+    }
+    return u"TMagicFuncExpr";
+}
+
+// Script errors pass unchanged; a host failure becomes a script error at this call.
+#define CWS_MAGIC_CALL(expression)          \
+    try {                                   \
+        return expression;                  \
+    } catch (const Exception&) {            \
+        ConvertHostError(exec);             \
+    }
+
+int64_t TMagicFuncExpr::ComputeInt(TcwsExecution& exec) { CWS_MAGIC_CALL(Body->DoEvalAsInteger(view(exec))) }
+double TMagicFuncExpr::ComputeFloat(TcwsExecution& exec) { CWS_MAGIC_CALL(Body->DoEvalAsFloat(view(exec))) }
+UnicodeString TMagicFuncExpr::ComputeText(TcwsExecution& exec) { CWS_MAGIC_CALL(Body->DoEvalAsString(view(exec))) }
+bool TMagicFuncExpr::ComputeBool(TcwsExecution& exec) { CWS_MAGIC_CALL(Body->DoEvalAsBoolean(view(exec))) }
+Variant TMagicFuncExpr::ComputeVariant(TcwsExecution& exec) { CWS_MAGIC_CALL(Body->DoEvalAsVariant(view(exec))) }
+void TMagicFuncExpr::Perform(TcwsExecution& exec) { CWS_MAGIC_CALL(Body->DoEvalProc(view(exec))) }
+
+#undef CWS_MAGIC_CALL
+
+} // namespace cws
