@@ -91,6 +91,13 @@ Ref<IcwsProgramExecution> TcwsMainProgram::RunNewExecution(int64_t timeoutMs) {
     return execution;
 }
 
+Ref<IcwsProgramExecution> TcwsMainProgram::RunNewExecutionWith(std::vector<Variant> parameters, int64_t timeoutMs) {
+    Ref<IcwsProgramExecution> execution = NewExecution();
+    execution->ExecutionInstance().Parameters = std::move(parameters);
+    execution->RunToEnd(timeoutMs);
+    return execution;
+}
+
 void TcwsMainProgram::AddRunStatistics(int64_t milliseconds) {
     std::lock_guard<std::mutex> lock(executionsLock_);
     ++runCount_;

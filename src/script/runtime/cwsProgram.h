@@ -102,6 +102,8 @@ public:
     Ref<IcwsProgramExecution> NewExecution() override;
     Ref<IcwsProgramExecution> NewExecutionBegun() override;
     Ref<IcwsProgramExecution> RunNewExecution(int64_t timeoutMs = 0) override;
+    // The parameters are what Param, ParamStr and ParamCount answer during the run.
+    Ref<IcwsProgramExecution> RunNewExecutionWith(std::vector<Variant> parameters, int64_t timeoutMs = 0);
     TcwsMainProgram& ProgramInstance() override { return *this; }
 
     // Nodes live as long as the program.
