@@ -229,31 +229,26 @@ TExprBase* TBinaryOpExpr::Simplify(TcwsCompilerContext& context) {
     return this;
 }
 
-TExprBase* TDivExpr::Simplify(TcwsCompilerContext& context) {
+namespace {
+
+// div and mod by a constant: 0 is a compile error; any other divisor needs no check at run time.
+template <class TConstNode, class TNode>
+TExprBase* simplifyDivision(TNode& node, TcwsCompilerContext& context) {
     int64_t k = 0;
-    if (isConstInt(Right, k)) {
-        if (k == 0) {
-            context.Messages.ReportError(Pos, u"Division by zero");
-            return this;
-        }
-        if (IsFoldable()) return TBinaryOpExpr::Simplify(context);
-        return context.Arena.New<TDivConstExpr>(Pos, Op, Typ, Left, Right, k);
+    if (!isConstInt(node.Right, k)) return node.TBinaryOpExpr::Simplify(context);
+    if (k == 0) {
+        context.Messages.ReportError(node.Pos, u"Division by zero");
+        return &node;
     }
-    return TBinaryOpExpr::Simplify(context);
+    if (node.IsFoldable()) return node.TBinaryOpExpr::Simplify(context);
+    return context.Arena.template New<TConstNode>(node.Pos, node.Op, node.Typ, node.Left, node.Right, k);
 }
 
-TExprBase* TModExpr::Simplify(TcwsCompilerContext& context) {
-    int64_t k = 0;
-    if (isConstInt(Right, k)) {
-        if (k == 0) {
-            context.Messages.ReportError(Pos, u"Division by zero");
-            return this;
-        }
-        if (IsFoldable()) return TBinaryOpExpr::Simplify(context);
-        return context.Arena.New<TModConstExpr>(Pos, Op, Typ, Left, Right, k);
-    }
-    return TBinaryOpExpr::Simplify(context);
-}
+} // namespace
+
+TExprBase* TDivExpr::Simplify(TcwsCompilerContext& context) { return simplifyDivision<TDivConstExpr>(*this, context); }
+
+TExprBase* TModExpr::Simplify(TcwsCompilerContext& context) { return simplifyDivision<TModConstExpr>(*this, context); }
 
 TExprBase* TUnaryOpExpr::Simplify(TcwsCompilerContext& context) {
     if (IsFoldable()) {
