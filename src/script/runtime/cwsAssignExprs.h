@@ -120,22 +120,40 @@ public:
     }
 
 CWS_OP_ASSIGN(TPlusAssignIntExpr, {
-    Left->StoreInt(exec, int64_t(uint64_t(Left->ComputeInt(exec)) + uint64_t(Right->ComputeInt(exec))));
+    auto a = Left->ComputeInt(exec);
+    Left->StoreInt(exec, int64_t(uint64_t(a) + uint64_t(Right->ComputeInt(exec))));
 });
 CWS_OP_ASSIGN(TMinusAssignIntExpr, {
-    Left->StoreInt(exec, int64_t(uint64_t(Left->ComputeInt(exec)) - uint64_t(Right->ComputeInt(exec))));
+    auto a = Left->ComputeInt(exec);
+    Left->StoreInt(exec, int64_t(uint64_t(a) - uint64_t(Right->ComputeInt(exec))));
 });
 CWS_OP_ASSIGN(TMultAssignIntExpr, {
-    Left->StoreInt(exec, int64_t(uint64_t(Left->ComputeInt(exec)) * uint64_t(Right->ComputeInt(exec))));
+    auto a = Left->ComputeInt(exec);
+    Left->StoreInt(exec, int64_t(uint64_t(a) * uint64_t(Right->ComputeInt(exec))));
 });
-CWS_OP_ASSIGN(TPlusAssignFloatExpr, { Left->StoreFloat(exec, Left->ComputeFloat(exec) + Right->ComputeFloat(exec)); });
-CWS_OP_ASSIGN(TMinusAssignFloatExpr, { Left->StoreFloat(exec, Left->ComputeFloat(exec) - Right->ComputeFloat(exec)); });
-CWS_OP_ASSIGN(TMultAssignFloatExpr, { Left->StoreFloat(exec, Left->ComputeFloat(exec) * Right->ComputeFloat(exec)); });
-CWS_OP_ASSIGN(TDivideAssignExpr, { Left->StoreFloat(exec, Left->ComputeFloat(exec) / Right->ComputeFloat(exec)); });
+CWS_OP_ASSIGN(TPlusAssignFloatExpr, {
+    auto a = Left->ComputeFloat(exec);
+    Left->StoreFloat(exec, a + Right->ComputeFloat(exec));
+});
+CWS_OP_ASSIGN(TMinusAssignFloatExpr, {
+    auto a = Left->ComputeFloat(exec);
+    Left->StoreFloat(exec, a - Right->ComputeFloat(exec));
+});
+CWS_OP_ASSIGN(TMultAssignFloatExpr, {
+    auto a = Left->ComputeFloat(exec);
+    Left->StoreFloat(exec, a * Right->ComputeFloat(exec));
+});
+CWS_OP_ASSIGN(TDivideAssignExpr, {
+    auto a = Left->ComputeFloat(exec);
+    Left->StoreFloat(exec, a / Right->ComputeFloat(exec));
+});
 CWS_OP_ASSIGN(TPlusAssignExpr, ;);
 CWS_OP_ASSIGN(TMinusAssignExpr, ;);
 CWS_OP_ASSIGN(TMultAssignExpr, ;);
-CWS_OP_ASSIGN(TPlusAssignStrExpr, { Left->StoreText(exec, Left->ComputeText(exec) + Right->ComputeText(exec)); });
+CWS_OP_ASSIGN(TPlusAssignStrExpr, {
+    auto a = Left->ComputeText(exec);
+    Left->StoreText(exec, a + Right->ComputeText(exec));
+});
 
 #undef CWS_OP_ASSIGN
 

@@ -128,13 +128,34 @@ inline int64_t checkedMod(int64_t a, int64_t b) { return b == -1 ? 0 : a % b; }
 int64_t SarValue(int64_t value, int64_t count);
 
 // --- arithmetic ---
-CWS_INT_OP(TAddIntExpr, { return wrapAdd(Left->ComputeInt(exec), Right->ComputeInt(exec)); });
-CWS_INT_OP(TSubIntExpr, { return wrapSub(Left->ComputeInt(exec), Right->ComputeInt(exec)); });
-CWS_INT_OP(TMultIntExpr, { return wrapMul(Left->ComputeInt(exec), Right->ComputeInt(exec)); });
-CWS_FLOAT_OP(TAddFloatExpr, { return Left->ComputeFloat(exec) + Right->ComputeFloat(exec); });
-CWS_FLOAT_OP(TSubFloatExpr, { return Left->ComputeFloat(exec) - Right->ComputeFloat(exec); });
-CWS_FLOAT_OP(TMultFloatExpr, { return Left->ComputeFloat(exec) * Right->ComputeFloat(exec); });
-CWS_FLOAT_OP(TDivideExpr, { return Left->ComputeFloat(exec) / Right->ComputeFloat(exec); });
+CWS_INT_OP(TAddIntExpr, {
+    auto a = Left->ComputeInt(exec);
+    return wrapAdd(a, Right->ComputeInt(exec));
+});
+CWS_INT_OP(TSubIntExpr, {
+    auto a = Left->ComputeInt(exec);
+    return wrapSub(a, Right->ComputeInt(exec));
+});
+CWS_INT_OP(TMultIntExpr, {
+    auto a = Left->ComputeInt(exec);
+    return wrapMul(a, Right->ComputeInt(exec));
+});
+CWS_FLOAT_OP(TAddFloatExpr, {
+    auto a = Left->ComputeFloat(exec);
+    return a + Right->ComputeFloat(exec);
+});
+CWS_FLOAT_OP(TSubFloatExpr, {
+    auto a = Left->ComputeFloat(exec);
+    return a - Right->ComputeFloat(exec);
+});
+CWS_FLOAT_OP(TMultFloatExpr, {
+    auto a = Left->ComputeFloat(exec);
+    return a * Right->ComputeFloat(exec);
+});
+CWS_FLOAT_OP(TDivideExpr, {
+    auto a = Left->ComputeFloat(exec);
+    return a / Right->ComputeFloat(exec);
+});
 CWS_FLOAT_OP(TModFloatExpr, {
     double a = Left->ComputeFloat(exec);
     double b = Right->ComputeFloat(exec);
@@ -232,17 +253,32 @@ public:
 };
 
 // --- logic, bits and shifts ---
-CWS_BOOL_OP(TBoolAndExpr, { return Left->ComputeBool(exec) && Right->ComputeBool(exec); });
-CWS_BOOL_OP(TBoolOrExpr, { return Left->ComputeBool(exec) || Right->ComputeBool(exec); });
+CWS_BOOL_OP(TBoolAndExpr, {
+    auto a = Left->ComputeBool(exec);
+    return a && Right->ComputeBool(exec);
+});
+CWS_BOOL_OP(TBoolOrExpr, {
+    auto a = Left->ComputeBool(exec);
+    return a || Right->ComputeBool(exec);
+});
 CWS_BOOL_OP(TBoolXorExpr, {
     bool a = Left->ComputeBool(exec);
     return a != Right->ComputeBool(exec);
 });
 CWS_BOOL_OP(TBoolImpliesExpr, { return !Left->ComputeBool(exec) || Right->ComputeBool(exec); });
 CWS_UNARY_OP(TNotBoolExpr, TUnaryOpBoolExpr, bool ComputeBool(TcwsExecution& exec), { return !Expr->ComputeBool(exec); });
-CWS_INT_OP(TIntAndExpr, { return Left->ComputeInt(exec) & Right->ComputeInt(exec); });
-CWS_INT_OP(TIntOrExpr, { return Left->ComputeInt(exec) | Right->ComputeInt(exec); });
-CWS_INT_OP(TIntXorExpr, { return Left->ComputeInt(exec) ^ Right->ComputeInt(exec); });
+CWS_INT_OP(TIntAndExpr, {
+    auto a = Left->ComputeInt(exec);
+    return a & Right->ComputeInt(exec);
+});
+CWS_INT_OP(TIntOrExpr, {
+    auto a = Left->ComputeInt(exec);
+    return a | Right->ComputeInt(exec);
+});
+CWS_INT_OP(TIntXorExpr, {
+    auto a = Left->ComputeInt(exec);
+    return a ^ Right->ComputeInt(exec);
+});
 CWS_UNARY_OP(TNotIntExpr, TUnaryOpIntExpr, int64_t ComputeInt(TcwsExecution& exec), { return ~Expr->ComputeInt(exec); });
 CWS_VARIANT_OP(TVariantAndExpr, ;);
 CWS_VARIANT_OP(TVariantOrExpr, ;);

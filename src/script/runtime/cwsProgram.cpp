@@ -52,6 +52,22 @@ TcwsProgram::~TcwsProgram() = default;
 TcwsProcedure::TcwsProcedure(TcwsProgram* parent, TFuncSymbol* routine)
     : TcwsProgram(parent->RootProgram, parent), Routine(routine) {}
 
+void TcwsProcedure::Run(TcwsExecution& exec) {
+    TExecutionStack& stack = exec.Stack();
+    const int32_t locals = Locals.CellsAllocated;
+    stack.PushCells(locals);
+    try {
+        if (InitCode) InitCode->Perform(exec);
+        if (MainCode) MainCode->Perform(exec);
+    } catch (...) {
+        stack.PopCells(locals);
+        exec.Status = TFlowStatus::esNone;
+        throw;
+    }
+    stack.PopCells(locals);
+    if (exec.Status == TFlowStatus::esExit) exec.Status = TFlowStatus::esNone;
+}
+
 UnicodeString TcwsProcedure::QualifiedRoutineName() const { return Routine ? Routine->FullName() : UnicodeString(); }
 
 TcwsMainProgram::TcwsMainProgram() : TcwsProgram(this, nullptr) {}
@@ -64,6 +80,7 @@ TcwsMainProgram::~TcwsMainProgram() {
 TcwsProcedure* TcwsMainProgram::NewProcedure(TcwsProgram* parent, TFuncSymbol* routine) {
     procedures_.push_back(std::make_unique<TcwsProcedure>(parent, routine));
     TcwsProcedure* procedure = procedures_.back().get();
+    if (routine) routine->Body = Ref<IExecutable>(procedure);
     if (procedure->Locals.FrameLevel + 1 > StackLimits.LevelCount) StackLimits.LevelCount = procedure->Locals.FrameLevel + 1;
     return procedure;
 }

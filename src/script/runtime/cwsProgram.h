@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cwsErrors.h"
+#include "cwsFuncSymbols.h"
 #include "cwsExecution.h"
 #include "cwsNodeArena.h"
 #include "cwsRefCounted.h"
@@ -66,10 +67,20 @@ public:
 };
 
 // The body of one script routine.
-class TcwsProcedure final : public TcwsProgram {
+// The body of one script routine. It is the routine's executable; the program owns it, so the
+// reference count of the interface has nothing to do.
+class TcwsProcedure final : public TcwsProgram, public IExecutable {
 public:
     TcwsProcedure(TcwsProgram* parent, TFuncSymbol* routine);
     UnicodeString QualifiedRoutineName() const override;
+    void _AddRef() noexcept override {}
+    void _Release() noexcept override {}
+    void PrepareSymbol(TFuncSymbol&, TcwsCompileMessageList&) override {}
+
+    // Runs the body in the frame the call has entered: locals above the frame base, cleared again
+    // afterwards; an exit ends here.
+    void Run(TcwsExecution& exec);
+
     TFuncSymbol* Routine;
 };
 

@@ -1,0 +1,91 @@
+// Calls of script routines: the arguments are written into the callee's frame (parameters below
+// its base), the frame is entered, the body runs, and the result is read from its cell.
+#pragma once
+
+#include <vector>
+
+#include "cwsExprs.h"
+
+namespace cws {
+
+class TFuncSymbol;
+class TcwsProcedure;
+
+// How an argument reaches its parameter cell; chosen once when the call is complete.
+enum class TPushKind : uint8_t { pkInteger, pkFloat, pkBoolean, pkString, pkVariant, pkReference, pkTemporaryReference };
+
+struct TPushEntry {
+    int32_t Offset;  // relative to the callee's frame base, negative
+    TPushKind Kind;
+};
+
+class TFuncExpr : public TTypedExpr {
+public:
+    TFuncExpr(const TScriptPos& pos, TFuncSymbol* routine);
+    TScriptPos SourcePos() const override { return Pos; }
+    TExprBase* ChildAt(size_t i) const override { return i < Args.size() ? Args[i] : nullptr; }
+    size_t ChildCount() const override { return Args.size(); }
+    UnicodeString RoutineTitle() const override;
+
+    // Builds the push list; the arguments must be complete.
+    void PrepareCall();
+
+    int64_t ComputeInt(TcwsExecution& exec) override;
+    double ComputeFloat(TcwsExecution& exec) override;
+    UnicodeString ComputeText(TcwsExecution& exec) override;
+    bool ComputeBool(TcwsExecution& exec) override;
+    Variant ComputeVariant(TcwsExecution& exec) override;
+    void Perform(TcwsExecution& exec) override;
+    std::u16string_view ClassName() const noexcept override { return u"TFuncExpr"; }
+
+    TScriptPos Pos;
+    TFuncSymbol* Routine;
+    std::vector<TTypedExpr*> Args;
+
+private:
+    // Runs the call and answers the index of the result cell, valid until the frame is popped;
+    // the frame is popped by the guard the caller holds.
+    template <class ReadResult>
+    auto call(TcwsExecution& exec, ReadResult read) -> decltype(read(exec, 0));
+    void pushArguments(TcwsExecution& exec, int32_t calleeBase) const;
+
+    std::vector<TPushEntry> pushList_;
+    int32_t frameSize_ = 0;
+    int32_t resultOffset_ = 0;
+    bool hasResult_ = false;
+    Variant resultDefault_;
+};
+
+// A parameter passed by reference: its cell holds a data context on the caller's data.
+class TByRefParamExpr : public TDataExpr {
+public:
+    TByRefParamExpr(const TScriptPos& pos, TDataSymbol* symbol);
+    Ref<IDataContext> LocateData(TcwsExecution& exec) override;
+    Variant ComputeVariant(TcwsExecution& exec) override;
+    void StoreVariant(TcwsExecution& exec, const Variant& value) override;
+    int64_t ComputeInt(TcwsExecution& exec) override;
+    void StoreInt(TcwsExecution& exec, int64_t value) override;
+    UnicodeString ComputeText(TcwsExecution& exec) override;
+    void StoreText(TcwsExecution& exec, const UnicodeString& value) override;
+    TDataSymbol* VariableSymbol() const override { return Symbol; }
+    bool UsesSymbol(const TDataSymbol* symbol) const override { return symbol == Symbol; }
+    std::u16string_view ClassName() const noexcept override { return u"TByRefParamExpr"; }
+
+    int32_t StackAddr;
+    TDataSymbol* Symbol;
+};
+
+class TVarParamExpr final : public TByRefParamExpr {
+public:
+    using TByRefParamExpr::TByRefParamExpr;
+    std::u16string_view ClassName() const noexcept override { return u"TVarParamExpr"; }
+};
+
+class TConstParamExpr final : public TByRefParamExpr {
+public:
+    using TByRefParamExpr::TByRefParamExpr;
+    bool CanStore() const override { return false; }
+    std::u16string_view ClassName() const noexcept override { return u"TConstParamExpr"; }
+};
+
+} // namespace cws
