@@ -70,3 +70,41 @@ static void BM_StringAppendMillion(benchmark::State& state) {
 BENCHMARK(BM_StringAppendMillion)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+#include "cwsFuncExprs.h"
+
+namespace {
+
+// function Fib(n: Integer): Integer; begin if n < 2 then Result := n else Result := Fib(n-1) + Fib(n-2) end;
+static void BM_RecursiveFib27(benchmark::State& state) {
+    Loop l;
+    auto fib = makeRef<TFuncSymbol>(u"Fib", TRoutineKind::rkFunction, int16_t(1));
+    fib->AppendParam(makeRef<TParamSymbol>(u"n", l.integer.get()));
+    fib->AssignResultType(l.integer.get());
+    TcwsProcedure* body = l.program->NewProcedure(l.program.get(), fib.get());
+    auto constant = [&](int64_t v) { return l.New<TConstIntExpr>(NullPos, l.integer.get(), v); };
+    auto* n = l.New<TIntVarExpr>(NullPos, fib->Param(0));
+    auto* result = l.New<TIntVarExpr>(NullPos, fib->ResultSymbol);
+    auto call = [&](TTypedExpr* arg) {
+        auto* c = l.New<TFuncExpr>(NullPos, fib.get());
+        c->Args.push_back(arg);
+        c->PrepareCall();
+        return c;
+    };
+    auto* sum = l.New<TAddIntExpr>(NullPos, ttPLUS, l.integer.get(),
+                                   call(l.New<TSubIntExpr>(NullPos, ttMINUS, l.integer.get(), n, constant(1))),
+                                   call(l.New<TSubIntExpr>(NullPos, ttMINUS, l.integer.get(), n, constant(2))));
+    body->MainCode = l.New<TIfThenElseExpr>(NullPos, l.New<TRelLessIntExpr>(NullPos, ttLESS, l.boolean.get(), n, constant(2)),
+                                            l.New<TAssignExpr>(NullPos, result, n), l.New<TAssignExpr>(NullPos, result, sum));
+    auto* main = l.New<TBlockRawExpr>(NullPos);
+    main->AddStatement(call(constant(27)));
+    l.program->MainCode = main;
+    for (auto _ : state) {
+        auto run = l.program->RunNewExecution();
+        benchmark::DoNotOptimize(run.get());
+    }
+    state.SetItemsProcessed(state.iterations() * 317810 * 2);  // calls made
+}
+BENCHMARK(BM_RecursiveFib27)->Unit(benchmark::kMillisecond);
+
+} // namespace
