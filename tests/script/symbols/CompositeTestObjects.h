@@ -1,0 +1,88 @@
+// Builders for the composite type tests: members declared the way the compiler declares them.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "RoutineTestObjects.h"
+#include "cwsClassSymbols.h"
+#include "cwsErrors.h"
+#include "cwsHelperSymbols.h"
+#include "cwsInterfaceSymbols.h"
+#include "cwsRecordSymbols.h"
+
+namespace cws::testing {
+
+constexpr TcwsVisibility kPrivate = TcwsVisibility::cvPrivate;
+constexpr TcwsVisibility kProtected = TcwsVisibility::cvProtected;
+constexpr TcwsVisibility kPublic = TcwsVisibility::cvPublic;
+constexpr TcwsVisibility kPublished = TcwsVisibility::cvPublished;
+
+using Params = std::vector<std::pair<const char16_t*, TTypeSymbol*>>;
+
+struct MethodSpec {
+    TRoutineKind kind = TRoutineKind::rkProcedure;
+    TTypeSymbol* result = nullptr;
+    Params params = {};
+    TMethodAttributes attributes = {};
+    TcwsVisibility visibility = kPublic;
+    bool isClassMethod = false;
+};
+
+// A source method made by its owner, with its attributes set before the owner adopts it.
+inline TSourceMethodSymbol* addMethod(TCompositeTypeSymbol& owner, std::u16string_view name, const MethodSpec& spec = {}) {
+    Ref<TSourceMethodSymbol> method = owner.MakeMethod(spec.kind, spec.visibility, spec.isClassMethod);
+    method->Rename(UnicodeString(name));
+    method->AssignResultType(spec.result);
+    for (auto [paramName, type] : spec.params) method->AppendParam(makeRef<TParamSymbol>(paramName, type));
+    for (unsigned a = 0; a < 16; ++a)
+        if (spec.attributes.Contains(TMethodAttribute(a))) method->SetAttribute(TMethodAttribute(a));
+    owner.AdoptMethod(method);
+    return method.get();
+}
+
+inline TSourceMethodSymbol* addVirtual(TCompositeTypeSymbol& owner, std::u16string_view name) {
+    return addMethod(owner, name, {.attributes = {TMethodAttribute::maVirtual}});
+}
+
+inline TSourceMethodSymbol* addOverride(TCompositeTypeSymbol& owner, std::u16string_view name, TMethodSymbol& parent) {
+    TSourceMethodSymbol* method = addMethod(owner, name);
+    method->MarkOverride(parent);
+    return method;
+}
+
+inline TFieldSymbol* addField(TCompositeTypeSymbol& owner, std::u16string_view name, TTypeSymbol* type,
+                              TcwsVisibility visibility = kPublic) {
+    auto field = makeRef<TFieldSymbol>(UnicodeString(name), type, visibility);
+    owner.AdoptField(field);
+    return field.get();
+}
+
+inline Ref<TClassSymbol> classOf(std::u16string_view name, TClassSymbol* parent = nullptr) {
+    auto cls = makeRef<TClassSymbol>(UnicodeString(name));
+    if (parent) cls->SetParent(*parent);
+    return cls;
+}
+
+inline Ref<TInterfaceSymbol> interfaceOf(std::u16string_view name, TInterfaceSymbol* parent = nullptr) {
+    auto intf = makeRef<TInterfaceSymbol>(UnicodeString(name));
+    if (parent) intf->SetParent(*parent);
+    return intf;
+}
+
+inline Ref<TSourceFile> mainSource() {
+    auto source = makeRef<TSourceFile>();
+    source->SourceName = kMainModuleName;
+    return source;
+}
+
+// The fix code of the message at index.
+inline std::string fixCode(const TcwsCompileMessageList& messages, size_t index) {
+    auto* message = dynamic_cast<TScriptMessage*>(messages.Item(index));
+    auto* fix = message ? dynamic_cast<TcwsAFAAddImplementation*>(message->AutoFix.get()) : nullptr;
+    return fix ? text(fix->Caption) + ": " + text(fix->Code) : std::string("(no fix)");
+}
+
+} // namespace cws::testing
