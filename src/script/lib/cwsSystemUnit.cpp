@@ -1,6 +1,11 @@
 #include "cwsSystemUnit.h"
 
 #include "cwsBaseTypes.h"
+#include "cwsClassSymbols.h"
+#include "cwsFunctions.h"
+#include "cwsHostDeclarations.h"
+#include "cwsInterfaceSymbols.h"
+#include "cwsMemberSymbols.h"
 #include "cwsDataContext.h"
 #include "cwsSymbolTable.h"
 
@@ -13,6 +18,69 @@ T* adopt(TSymbolTable& table, Args&&... args) {
     auto symbol = makeRef<T>(std::forward<Args>(args)...);
     table.Adopt(symbol.get());
     return symbol.get();
+}
+
+using MA = TMethodAttribute;
+
+TMethodSymbol* method(TSymbolTable& table, TClassSymbol& owner, TMethodKind kind, TMethodAttributes attributes,
+                      const char16_t* name, std::initializer_list<const char16_t*> params, const char16_t* result) {
+    Ref<TMethodSymbol> m = MethodFromDeclaration<TMethodSymbol>(table, kind, attributes, UnicodeString(name),
+                                                                ParseParamStrings(params), result, &owner,
+                                                                TcwsVisibility::cvPublic, false);
+    owner.AdoptMethod(m);
+    return m.get();
+}
+
+TFieldSymbol* field(TClassSymbol& owner, const char16_t* name, TTypeSymbol* type) {
+    auto f = makeRef<TFieldSymbol>(name, type, TcwsVisibility::cvProtected);
+    owner.AdoptField(f);
+    return f.get();
+}
+
+void property(TClassSymbol& owner, const char16_t* name, TFieldSymbol* backing) {
+    auto p = makeRef<TPropertySymbol>(name, backing->TypeRef, TcwsVisibility::cvPublic);
+    p->Reader = backing;
+    p->Writer = backing;
+    owner.AdoptProperty(p);
+}
+
+// The root classes: the hidden Object, TObject with its metaclass TClass, and the exception
+// classes every try statement sees. Their run-time behaviour belongs to the script objects.
+void declareRootClasses(TSystemSymbolTable& t) {
+    TTypeSymbol* string = t.TypString;
+    TTypeSymbol* integer = t.TypInteger;
+    auto* object = adopt<TClassSymbol>(t, u"Object");
+    auto* tobject = adopt<TClassSymbol>(t, u"TObject");
+    tobject->SetParent(*object);
+    method(t, *tobject, TMethodKind::mkConstructor, {}, u"Create", {}, u"")->SetAttribute(MA::maDefault);
+    method(t, *tobject, TMethodKind::mkDestructor, {MA::maVirtual}, u"Destroy", {}, u"");
+    method(t, *tobject, TMethodKind::mkProcedure, {}, u"Free", {}, u"");
+    method(t, *tobject, TMethodKind::mkClassFunction, {}, u"ClassName", {}, u"String");
+    adopt<TClassOfSymbol>(t, u"TClass", tobject);
+    method(t, *tobject, TMethodKind::mkClassFunction, {}, u"ClassType", {}, u"TClass");
+    method(t, *tobject, TMethodKind::mkClassFunction, {}, u"ClassParent", {}, u"TClass");
+
+    auto* exception = adopt<TClassSymbol>(t, u"Exception");
+    exception->SetParent(*tobject);
+    TFieldSymbol* message = field(*exception, u"FMessage", string);
+    property(*exception, u"Message", message);
+    field(*exception, u"FDebuggerField", integer);
+    method(t, *exception, TMethodKind::mkConstructor, {}, u"Create", {u"Msg", u"String"}, u"");
+    method(t, *exception, TMethodKind::mkDestructor, {MA::maVirtual, MA::maOverride}, u"Destroy", {}, u"");
+    method(t, *exception, TMethodKind::mkFunction, {}, u"StackTrace", {}, u"String");
+
+    auto* assertion = adopt<TClassSymbol>(t, u"EAssertionFailed");
+    assertion->SetParent(*exception);
+
+    auto* corvid = adopt<TClassSymbol>(t, u"ECorvid");
+    corvid->SetParent(*exception);
+    TFieldSymbol* exceptionClass = field(*corvid, u"FExceptionClass", string);
+    property(*corvid, u"ExceptionClass", exceptionClass);
+    method(t, *corvid, TMethodKind::mkConstructor, {}, u"Create", {u"Cls", u"String", u"Msg", u"String"}, u"");
+
+    auto* attribute = adopt<TClassSymbol>(t, u"TCustomAttribute");
+    attribute->SetParent(*tobject);
+    attribute->SetClassFlag(csfAttribute);
 }
 
 } // namespace
@@ -43,6 +111,10 @@ TSystemSymbols::TSystemSymbols() : table_(makeRef<TSystemSymbolTable>()) {
     types_.TypNil = t.TypNil = nil.get();
     nilType_ = nil;
     types_.TypAnyType = t.TypAnyType = adopt<TAnyTypeSymbol>(t);
+
+    adopt<TInterfaceSymbol>(t, u"IInterface");
+    adopt<TAnyFuncSymbol>(t);
+    declareRootClasses(t);
 
     Ref<TDataContext> version = makeRef<TDataContext>(1);
     version->WriteFloat(0, 20231031.0);
