@@ -136,11 +136,18 @@ public:
     int64_t DoEvalAsInteger(const TExprBaseListExec& args) override { return int64_t(parametersOf(args.Exec).size()); }
 };
 
+// The exception object being handled most recently, nil outside handlers.
+class TExceptObjectFunc final : public TInternalMagicVariantFunction {
+public:
+    Variant DoEvalAsVariant(const TExprBaseListExec& args) override { return Variant(args.Exec.CurrentException()); }
+};
+
 } // namespace
 
 void RegisterBuiltinLibraries() {
     static std::once_flag once;
     std::call_once(once, [] {
+        DeclareBuiltin(&MagicFunction<TExceptObjectFunc>, u"ExceptObject", {}, u"Exception");
         DeclareBuiltin(&MagicFunction<TParamFunc>, u"Param", {u"Index", u"Integer"}, u"Variant");
         DeclareBuiltin(&MagicFunction<TParamStrFunc>, u"ParamStr", {u"Index", u"Integer"}, u"String");
         DeclareBuiltin(&MagicFunction<TParamCountFunc>, u"ParamCount", {}, u"Integer");

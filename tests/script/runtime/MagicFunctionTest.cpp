@@ -49,14 +49,15 @@ TEST(MagicFunctions, SystemBuiltinsThroughTheInternalUnit) {
     b.Add(b.New<TTestPrintExpr>(NullPos, call(u"ParamCount", {})));
     b.Add(b.New<TTestPrintExpr>(NullPos, call(u"ParamStr", {integer(0)})));
     b.Add(b.New<TTestPrintExpr>(NullPos, call(u"Param", {integer(-1)})));
+    b.Add(b.New<TTestPrintExpr>(NullPos, call(u"ExceptObject", {})));
     b.Program->MainCode = b.Main;
     auto run = b.Program->NewExecution();
     run->RunToEnd();
-    EXPECT_EQ(ProgramBuilder::Output(*run), "0\r\n\r\n\r\n");
+    EXPECT_EQ(ProgramBuilder::Output(*run), "0\r\n\r\n\r\nnil\r\n");
 
     run->ExecutionInstance().Parameters = {Variant(u"first"), Variant(2)};
     run->RunToEnd();
-    EXPECT_EQ(ProgramBuilder::Output(*run), "2\r\nfirst\r\n\r\n");
+    EXPECT_EQ(ProgramBuilder::Output(*run), "2\r\nfirst\r\n\r\nnil\r\n");
 }
 
 TEST(MagicFunctions, HostFailuresBecomeScriptErrorsAtTheCall) {
