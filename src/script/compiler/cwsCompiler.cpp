@@ -183,6 +183,20 @@ void TcwsCompiler::compileRootStatements() {
             msgs().ReportWarning(tok().GetToken()->Pos, u"Unreachable code");
             warned = true;
         }
+        if (tok().Peek(ttEND)) {
+            // Only a unit's implementation section closes with "end."; the source ends here all the same.
+            msgs().ReportError(tok().GetToken()->Pos, u"Unexpected END");
+            tok().Advance();
+            if (!tok().Take(ttDOT)) msgs().ReportError(tok().LastPos(), u"Dot \".\" expected");
+            s.Section = TCompilerSection::secEnded;
+            return;
+        }
+        if (tok().Peek(ttIMPLEMENTATION)) {
+            msgs().ReportErrorFmt(tok().GetToken()->Pos, u"Unexpected section declaration \"%s\"",
+                                  {Variant(u"implementation")});
+            tok().Advance();
+            continue;
+        }
         bool beganWithBegin = tok().Peek(ttBEGIN);
         bool isDeclaration = false;
         TExprBase* statement = compileStatementOrDeclaration(true, isDeclaration);

@@ -135,7 +135,8 @@ private:
     TTypedExpr* makeConstant(const TScriptPos& pos, TTypeSymbol* type, const Variant& value);
     TDataExpr* makeVariableNode(const TScriptPos& pos, TDataSymbol* symbol);
     TExprBase* makeAssignment(const TScriptPos& pos, TTokenType op, TDataExpr* target, TTypedExpr* value);
-    TTypedExpr* convertChecked(const TScriptPos& pos, TTypeSymbol* target, TTypedExpr* node, bool report);
+    TTypedExpr* convertChecked(const TScriptPos& pos, TTypeSymbol* target, TTypedExpr* node,
+                               const char16_t* message);
     TTypedExpr* errorValue(const TScriptPos& pos, TTypeSymbol* type);
     TExprBase* simplify(TExprBase* node);
     TTypedExpr* simplifyTyped(TTypedExpr* node);

@@ -27,6 +27,8 @@ const TTokenTypes kLevel2 = {ttPLUS, ttMINUS, ttOR, ttXOR, ttNOT};
 const TTokenTypes kLevel3 = {ttTIMES, ttDIVIDE, ttDIV, ttMOD, ttAND, ttSHL, ttSHR, ttSAR, ttLESS_LESS,
                              ttGTR_GTR, ttCARET, ttAS, ttQUESTION_QUESTION};
 
+const char16_t* const kCannotAssign = u"Incompatible types: Cannot assign \"%s\" to \"%s\"";
+
 } // namespace
 
 TTypedExpr* TcwsCompiler::errorValue(const TScriptPos& pos, TTypeSymbol* type) {
@@ -60,7 +62,9 @@ TDataExpr* TcwsCompiler::makeVariableNode(const TScriptPos& pos, TDataSymbol* sy
     return arena.New<TVarExpr>(pos, symbol);
 }
 
-TTypedExpr* TcwsCompiler::convertChecked(const TScriptPos& pos, TTypeSymbol* target, TTypedExpr* node, bool report) {
+// The message, when given, is formatted with the source and the target type names.
+TTypedExpr* TcwsCompiler::convertChecked(const TScriptPos& pos, TTypeSymbol* target, TTypedExpr* node,
+                                         const char16_t* message) {
     if (!node || !target || node->Typ == target) return node;
     TTypeSymbol* source = node->Typ;
     if (source) {
@@ -69,9 +73,7 @@ TTypedExpr* TcwsCompiler::convertChecked(const TScriptPos& pos, TTypeSymbol* tar
     }
     if (node->Typ && target->AcceptsValueOf(node->Typ)) return node;
     if (dynamic_cast<TAnyTypeSymbol*>(target) || dynamic_cast<TAnyTypeSymbol*>(node->Typ)) return node;
-    if (report)
-        msgs().ReportErrorFmt(pos, u"Incompatible types: Cannot assign \"%s\" to \"%s\"",
-                              {Variant(typeName(node->Typ)), Variant(typeName(target))});
+    if (message) msgs().ReportErrorFmt(pos, message, {Variant(typeName(node->Typ)), Variant(typeName(target))});
     return node;
 }
 
@@ -84,7 +86,7 @@ TExprBase* TcwsCompiler::makeAssignment(const TScriptPos& pos, TTokenType op, TD
     if (!target->Typ) return arena.New<TNullExpr>(pos);
     TExprBase* node = nullptr;
     if (op == ttASSIGN) {
-        value = convertChecked(pos, target->Typ, value, true);
+        value = convertChecked(pos, target->Typ, value, kCannotAssign);
         if (target->Typ->CellCount != 1 && dynamic_cast<TDataExpr*>(value))
             node = arena.New<TAssignDataExpr>(pos, target, static_cast<TDataExpr*>(value));
         else
@@ -93,6 +95,8 @@ TExprBase* TcwsCompiler::makeAssignment(const TScriptPos& pos, TTokenType op, TD
         const TOperatorEntry* entry = s_->Operators->FindAssign(op, target->Typ, value->Typ);
         if (!entry) {
             msgs().ReportError(pos, u"Incompatible operands");
+            // The plain assignment standing in still checks its value.
+            value = convertChecked(pos, target->Typ, value, kCannotAssign);
             node = arena.New<TAssignExpr>(pos, target, value);
         } else {
             node = entry->MakeAssign(arena, pos, target, value);
@@ -139,7 +143,8 @@ TTypedExpr* TcwsCompiler::compileExpression(TTypeSymbol* expected) {
         TTypedExpr* right = compileSum(nullptr);
         TTypedExpr* node = makeBinary(op, pos, left, right);
         if (!node) {
-            msgs().ReportError(pos, u"Invalid Operands");
+            // A membership test that nothing serves has its own message.
+            msgs().ReportError(pos, op == ttIN ? u"Incompatible operands" : u"Invalid Operands");
             node = errorValue(pos, s_->Types->TypBoolean);
         }
         left = node;
@@ -151,9 +156,21 @@ TTypedExpr* TcwsCompiler::compileSum(TTypeSymbol* expected) {
     for (;;) {
         TTokenType op = tok().PeekAny(kLevel2);
         if (op == ttNone) return left;
-        if (op == ttNOT) return left;  // "not in" is not supported yet: the caller reports the token
         TScriptPos pos = tok().GetToken()->Pos;
         tok().Advance();
+        if (op == ttNOT) {
+            if (!tok().Peek(ttIN)) msgs().ReportAbort(tok().LastPos(), u"IN expected");
+            TScriptPos inPos = tok().GetToken()->Pos;
+            tok().Advance();
+            TTypedExpr* right = compileProduct(nullptr);
+            TTypedExpr* test = makeBinary(ttIN, inPos, left, right);
+            if (!test) {
+                msgs().ReportError(inPos, u"Incompatible operands");
+                test = errorValue(inPos, s_->Types->TypBoolean);
+            }
+            left = simplifyTyped(s_->Program->Arena().New<TNotBoolExpr>(pos, s_->Types->TypBoolean, test));
+            continue;
+        }
         TTypedExpr* right = compileProduct(nullptr);
         TTypedExpr* node = makeBinary(op, pos, left, right);
         if (!node) {
@@ -197,7 +214,7 @@ TTypedExpr* TcwsCompiler::compileOperand(TTypeSymbol* expected) {
     case ttStrVal: {
         UnicodeString value = token->Str;
         tok().Advance();
-        return compileSuffixes(arena.New<TConstStringExpr>(pos, t.TypString, value), false);
+        return arena.New<TConstStringExpr>(pos, t.TypString, value);
     }
     case ttIntVal: {
         int64_t value = token->IntValue;
@@ -306,10 +323,17 @@ TExprBase* TcwsCompiler::compileNameReferenceOrNil(bool forWrite) {
 }
 
 TTypedExpr* TcwsCompiler::compileSuffixes(TTypedExpr* node, bool forWrite) {
-    while (node && tok().Peek(ttALEFT) && isBase(node->Typ, s_->Types->TypString)) {
+    while (node && tok().Peek(ttALEFT)) {
         TScriptPos pos = tok().GetToken()->Pos;
         tok().Advance();
-        node = compileStringIndex(node, pos, forWrite);
+        if (isBase(node->Typ, s_->Types->TypString)) {
+            node = compileStringIndex(node, pos, forWrite);
+            continue;
+        }
+        // Nothing else can be indexed yet: the index is skipped and the value stands.
+        msgs().ReportError(pos, u"Array expected");
+        tok().SkipUntil(ttARIGHT);
+        tok().Take(ttARIGHT);
     }
     return node;
 }
@@ -334,8 +358,10 @@ TTypedExpr* TcwsCompiler::compileStringIndex(TTypedExpr* str, const TScriptPos& 
             s.PendingStatement = arena.New<TVarStringArraySetExpr>(pos, variable, index, value);
         else if (static_cast<TDataExpr*>(str)->CanStore())
             s.PendingStatement = arena.New<TStringArraySetExpr>(pos, static_cast<TDataExpr*>(str), index, value);
-        else
+        else {
             msgs().ReportError(assignPos, u"Cannot assign a value to the left-side argument");
+            s.PendingStatement = arena.New<TNullExpr>(assignPos);
+        }
         return nullptr;
     }
     return simplifyTyped(arena.New<TStringArrayOpExpr>(pos, s.Types->TypString, str, index));
@@ -413,12 +439,15 @@ TTypedExpr* TcwsCompiler::compileSpecialFunction(const UnicodeString& name, cons
                                     {u"Low", Low}, {u"High", High}, {u"SizeOf", SizeOf}};
     for (const Entry& e : entries)
         if (sameNames(name.view(), e.name)) kind = e.kind;
-    if (kind == None || !tok().Peek(ttBLEFT)) return nullptr;
+    if (kind == None) return nullptr;
+    if (!tok().Peek(ttBLEFT)) msgs().ReportAbort(tok().LastPos(), u"\"(\" expected");
     tok().Advance();
     TScriptPos argPos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
     bool typeAsValue = s.TypeAsValue;
     s.TypeAsValue = kind == Low || kind == High || kind == SizeOf;
-    TExprBase* first = (kind == Inc || kind == Dec) ? compileNameReference(true) : compileExpression(t.TypAnyType);
+    TExprBase* first;
+    if (kind == Inc || kind == Dec) first = tok().PeekIdentifier() ? compileNameReference(true) : compileOperand(nullptr);
+    else first = compileExpression(t.TypAnyType);
     s.TypeAsValue = typeAsValue;
     auto* arg = dynamic_cast<TTypedExpr*>(first);
     if (!arg || !arg->Typ) msgs().ReportAbort(argPos, u"Invalid Operands");
@@ -428,9 +457,17 @@ TTypedExpr* TcwsCompiler::compileSpecialFunction(const UnicodeString& name, cons
     case Inc:
     case Dec: {
         auto* data = dynamic_cast<TDataExpr*>(arg);
-        if (!data || !data->CanStore())
+        if (!data || !data->CanStore()) {
             msgs().ReportErrorFmt(argPos, u"Argument %d (%s) cannot be passed as Var-parameter",
                                   {Variant(int64_t(0)), Variant(u"a")});
+            data = nullptr;
+        } else if (!isBase(type, t.TypInteger) && !dynamic_cast<TEnumerationSymbol*>(type)) {
+            msgs().ReportError(argPos, u"Integer expected");
+            data = nullptr;
+        } else if (TDataSymbol* symbol = data->VariableSymbol()) {
+            for (TDataSymbol* loopVariable : s.LoopVariables)
+                if (loopVariable == symbol) msgs().ReportWarning(pos, u"Assignment to FOR-Loop variable");
+        }
         TTypedExpr* amount = nullptr;
         if (tok().Take(ttCOMMA)) {
             TScriptPos amountPos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();

@@ -19,6 +19,19 @@ bool isBase(const TTypeSymbol* type, const TTypeSymbol* base) { return type && b
 
 bool isNullStatement(const TExprBase* e) { return dynamic_cast<const TNullExpr*>(e) != nullptr; }
 
+const TTokenTypes kAssignOperators = {ttASSIGN, ttPLUS_ASSIGN, ttMINUS_ASSIGN, ttTIMES_ASSIGN, ttDIVIDE_ASSIGN};
+
+// The special functions' names cannot be declared.
+bool isReservedName(std::u16string_view name) {
+    static const char16_t* const names[] = {u"Assert", u"Assigned", u"ConditionalDefined", u"DebugBreak", u"Dec",
+                                            u"Declared", u"Default", u"Defined", u"Exclude", u"High", u"Inc",
+                                            u"Include", u"Length", u"Low", u"Ord", u"Pred", u"SizeOf", u"Succ",
+                                            u"Swap"};
+    for (const char16_t* reserved : names)
+        if (sameNames(name, reserved)) return true;
+    return false;
+}
+
 } // namespace
 
 TExprBase* TcwsCompiler::simplify(TExprBase* node) {
@@ -70,6 +83,7 @@ TExprBase* TcwsCompiler::compileVarDeclaration() {
     do {
         if (!tok().PeekIdentifier()) msgs().ReportAbort(tok().LastPos(), u"Name expected");
         TTokenRecord* t = tok().GetToken();
+        if (isReservedName(t->Str.view())) msgs().ReportErrorFmt(t->Pos, u"Name \"%s\" is reserved", {Variant(t->Str)});
         names.emplace_back(t->Str, t->Pos);
         tok().Advance();
     } while (tok().Take(ttCOMMA));
@@ -85,22 +99,23 @@ TExprBase* TcwsCompiler::compileVarDeclaration() {
         type = s.Table->LookupType(typeName.view(), TcwsVisibility::cvMagic);
         if (!type) msgs().ReportAbortFmt(typePos, u"Unknown name \"%s\"", {Variant(typeName)});
         if (names.size() == 1 && (tok().Peek(ttEQ) || tok().Peek(ttASSIGN))) {
+            initPos = tok().GetToken()->Pos;
             tok().Advance();
-            initPos = tok().LastPos();
             init = compileExpression(type);
         }
     } else if (tok().Peek(ttEQ) || tok().Peek(ttASSIGN)) {
         if (names.size() > 1) msgs().ReportAbort(tok().LastPos(), u"Colon \":\" expected");
+        initPos = tok().GetToken()->Pos;
         tok().Advance();
-        initPos = tok().LastPos();
+        TScriptPos valuePos = tok().LastPos();
         init = compileExpression();
         if (!init || !init->Typ) {
-            msgs().ReportError(initPos, u"Assignment's right-side-argument has no return type");
+            msgs().ReportError(valuePos, u"Assignment's right-side-argument has no return type");
             return nullptr;
         }
         type = init->Typ;
         if (dynamic_cast<TNilSymbol*>(type->ResolvedType()) || dynamic_cast<TAnyTypeSymbol*>(type->ResolvedType())) {
-            msgs().ReportError(initPos, u"Type could not be inferenced");
+            msgs().ReportError(valuePos, u"Type could not be inferenced");
             return nullptr;
         }
     } else {
@@ -159,6 +174,7 @@ void TcwsCompiler::compileConstDeclaration() {
         TTokenRecord* t = tok().GetToken();
         UnicodeString name = t->Str;
         TScriptPos pos = t->Pos;
+        if (isReservedName(name.view())) msgs().ReportErrorFmt(pos, u"Name \"%s\" is reserved", {Variant(name)});
         tok().Advance();
         TTypeSymbol* type = nullptr;
         if (tok().Take(ttCOLON)) {
@@ -169,11 +185,12 @@ void TcwsCompiler::compileConstDeclaration() {
             type = s.Table->LookupType(typeName.view(), TcwsVisibility::cvMagic);
             if (!type) msgs().ReportAbortFmt(typePos, u"Unknown name \"%s\"", {Variant(typeName)});
         }
-        if (!tok().Take(ttEQ) && !tok().Take(ttASSIGN)) msgs().ReportAbort(tok().LastPos(), u"\"=\" expected");
+        if (!tok().Take(ttEQ)) msgs().ReportAbort(tok().LastPos(), u"\"=\" expected");
         TScriptPos valuePos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
         TTypedExpr* value = compileExpression(type);
-        if (value && type) value = convertChecked(valuePos, type, value, true);
-        value = simplifyTyped(value);
+        if (value && type) value = convertChecked(valuePos, type, value, u"Incompatible types: \"%s\" and \"%s\"");
+        // A constant is evaluated even once errors keep the rest of the program from being simplified.
+        if (value && value->IsFoldable()) value = static_cast<TTypedExpr*>(value->Simplify(*s.Context));
         auto* constant = dynamic_cast<TConstExpr*>(value);
         if (!constant) msgs().ReportAbort(valuePos, u"Constant expression expected");
         if (!type) type = constant->Typ;
@@ -259,10 +276,8 @@ TExprBase* TcwsCompiler::compileStatement() {
     default: break;
     }
     if (tok().PeekIdentifier()) return compileAssignmentOrCall();
-    if (tok().Peek(ttSEMI) || tok().Peek(ttEND) || tok().Peek(ttELSE) || tok().Peek(ttUNTIL))
-        return s_->Program->Arena().New<TNullExpr>(token->Pos);
-    reportUnexpected(TTokenTypes{});
-    return nullptr;
+    // Any other token starts an empty statement; what encloses it reports the token.
+    return s_->Program->Arena().New<TNullExpr>(token->Pos);
 }
 
 TTypedExpr* TcwsCompiler::compileCondition() {
@@ -411,8 +426,10 @@ TExprBase* TcwsCompiler::compileFor() {
     } else {
         TExprBase* target = tok().PeekIdentifier() ? compileNameReference(true) : nullptr;
         loopData = dynamic_cast<TDataExpr*>(target);
-        if (!loopData) msgs().ReportAbort(varPos, u"Variable expected");
+        if (!loopData || dynamic_cast<TConstExpr*>(loopData)) msgs().ReportAbort(varPos, u"Variable expected");
         declared = loopData->VariableSymbol();
+        for (TDataSymbol* loopVariable : s.LoopVariables)
+            if (declared && loopVariable == declared) msgs().ReportWarning(varPos, u"Assignment to FOR-Loop variable");
     }
     // Declares the loop variable of "for var" with the type the loop gives it.
     auto declare = [&](TTypeSymbol* type) {
@@ -428,7 +445,7 @@ TExprBase* TcwsCompiler::compileFor() {
         if (!str || !isBase(str->Typ, t.TypString)) msgs().ReportAbort(strPos, u"Array expected");
         if (ownScope) declare(t.TypString);
         bool asCode = isBase(loopData->Typ, t.TypInteger);
-        if (!asCode && !isBase(loopData->Typ, t.TypString)) msgs().ReportAbort(varPos, u"Array expected");
+        if (!asCode && !isBase(loopData->Typ, t.TypString)) msgs().ReportAbort(strPos, u"Array expected");
         auto* placeholder = arena.New<TNullExpr>(pos);
         enterLoop(placeholder);
         markLoopExit(1);
@@ -561,16 +578,26 @@ TExprBase* TcwsCompiler::compileExit() {
 TExprBase* TcwsCompiler::compileAssignmentOrCall() {
     State& s = *s_;
     TScriptPos startPos = tok().GetToken()->Pos;
+    size_t messagesBefore = msgs().MessageCount();
+    bool named = !tok().Peek(ttBLEFT);
     TTypedExpr* target = nullptr;
-    if (tok().Peek(ttBLEFT)) {
+    if (!named) {
         target = compileOperand(nullptr);
     } else {
-        TExprBase* named = compileNameReference(true);
-        if (named && !dynamic_cast<TTypedExpr*>(named)) return named;  // a procedure call
-        target = static_cast<TTypedExpr*>(named);
+        TExprBase* reference = compileNameReference(true);
+        if (reference && !dynamic_cast<TTypedExpr*>(reference)) {
+            // A procedure call (or a string element store, which took its value already).
+            if (tok().PeekAny(kAssignOperators) == ttNone) return reference;
+            TScriptPos opPos = tok().GetToken()->Pos;
+            tok().Advance();
+            msgs().ReportError(opPos, u"Cannot assign a value to the left-side argument");
+            compileExpression(nullptr);
+            return s.Program->Arena().New<TNullExpr>(opPos);
+        }
+        target = static_cast<TTypedExpr*>(reference);
     }
     if (!target) msgs().ReportAbort(startPos, u"Invalid Instruction - function or assignment expected");
-    TTokenType op = tok().PeekAny({ttASSIGN, ttPLUS_ASSIGN, ttMINUS_ASSIGN, ttTIMES_ASSIGN, ttDIVIDE_ASSIGN});
+    TTokenType op = tok().PeekAny(kAssignOperators);
     if (op != ttNone) {
         TScriptPos opPos = tok().GetToken()->Pos;
         tok().Advance();
@@ -593,7 +620,9 @@ TExprBase* TcwsCompiler::compileAssignmentOrCall() {
         return makeAssignment(opPos, op, data, value);
     }
     if (dynamic_cast<TConstExpr*>(target)) {
-        msgs().ReportHint(startPos, u"Constant Instruction - has no effect");
+        // A call that failed to compile leaves a constant behind: its messages say enough.
+        if (!(named && msgs().MessageCount() != messagesBefore))
+            msgs().ReportHint(startPos, u"Constant Instruction - has no effect");
         return s.Program->Arena().New<TNullExpr>(startPos);
     }
     return s.Program->Arena().New<TNoResultWrapperExpr>(startPos, target);

@@ -1,0 +1,196 @@
+#!/usr/bin/env bash
+# Command-line checks of plumet-run: plumet-run-cli.sh RUNNER CHECK runs the one named check in a
+# scratch folder and exits non-zero with a description of the first difference.
+set -u
+runner=$1
+check=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+
+fail() {
+  echo "FAIL [$check]: $*"
+  exit 1
+}
+
+# run ARGS...: runs plumet-run; stdout in ./out, stderr in ./err, the exit status in $status.
+run() {
+  "$runner" "$@" >out 2>err
+  status=$?
+}
+
+# run_input TEXT ARGS...: the same with TEXT (printf %b escapes) on standard input.
+run_input() {
+  local text=$1
+  shift
+  printf '%b' "$text" | "$runner" "$@" >out 2>err
+  status=$?
+}
+
+expect_status() {
+  [ "$status" -eq "$1" ] || fail "${2:-}exit status $status, expected $1; stderr: $(cat err)"
+}
+
+# expect_file FILE TEXT: FILE holds exactly TEXT (printf %b escapes).
+expect_file() {
+  printf '%b' "$2" >expected
+  cmp -s expected "$1" || fail "$1 differs from the expected bytes:
+$(od -c expected | head -5)
+found:
+$(od -c "$1" | head -5)"
+}
+
+expect_err_has() {
+  grep -q -e "$1" err || fail "stderr does not mention '$1': $(cat err)"
+}
+
+expect_usage_error() {
+  run "$@"
+  expect_status 64 "plumet-run $*: "
+  [ -s out ] && fail "plumet-run $*: a usage error printed on stdout: $(cat out)"
+  grep -q '^plumet-run: ' err || fail "plumet-run $*: no message on stderr: $(cat err)"
+}
+
+printf "PrintLn('hi');\n" >hello.pas
+
+case $check in
+help)
+  run --help
+  expect_status 0
+  [ -s err ] && fail "--help wrote on stderr: $(cat err)"
+  grep -q '^Usage: plumet-run ' out || fail "--help shows no usage line: $(cat out)"
+  for option in '-p PAGE' '-o OUT' '-i' '-n NAME' 'MACRO' '--help' '64' '66' '73'; do
+    grep -q -e "$option" out || fail "--help does not mention $option"
+  done
+  ;;
+
+usage)
+  printf 'page\n' >page.md
+  expect_usage_error
+  expect_usage_error -x hello.pas
+  expect_usage_error --verbose hello.pas
+  expect_usage_error hello.pas hello.pas
+  expect_usage_error hello.pas -p
+  expect_usage_error hello.pas -o
+  expect_usage_error hello.pas -n
+  expect_usage_error -n latex hello.pas
+  expect_usage_error -i hello.pas
+  expect_usage_error -p - -i hello.pas
+  expect_usage_error -p page.md -i -o copy.md hello.pas
+  expect_usage_error -p - -
+  [ -e copy.md ] && fail "a usage error wrote the output"
+  expect_file page.md 'page\n'
+  ;;
+
+missing-input)
+  run missing.pas
+  expect_status 66 "missing macro: "
+  [ -s out ] && fail "missing macro: stdout is not empty: $(cat out)"
+  expect_err_has 'missing\.pas'
+  run -p missing.md hello.pas
+  expect_status 66 "missing page: "
+  expect_err_has 'missing\.md'
+  ;;
+
+invalid-utf8)
+  printf "PrintLn('a');\n\xff\xfe;\n" >bad.pas
+  run bad.pas
+  expect_status 66 "invalid macro: "
+  [ -s out ] && fail "invalid macro: stdout is not empty: $(cat out)"
+  expect_err_has 'bad\.pas'
+  expect_err_has '\b14\b'
+  printf 'caf\xc3\xa9 ok\nbroken \xe3\x81\n' >bad.md
+  run -p bad.md -o copy.md hello.pas
+  expect_status 66 "invalid page: "
+  expect_err_has 'bad\.md'
+  expect_err_has '\b16\b'
+  [ -e copy.md ] && fail "invalid page: the output was written"
+  ;;
+
+unwritable-output)
+  printf 'line\n' >page.md
+  run -p page.md -o missing-folder/page.md hello.pas
+  expect_status 73 "output in a missing folder: "
+  expect_err_has 'missing-folder/page\.md'
+  mkdir folder
+  run -p page.md -o folder hello.pas
+  expect_status 73 "output onto a folder: "
+  expect_err_has 'folder'
+  [ -d folder ] || fail "the folder named as output was replaced"
+  ;;
+
+page-line-breaks)
+  # The macro leaves the page alone: the page written is the page read, byte for byte.
+  n=0
+  for page in 'one\ntwo\nthree\n' 'one\r\ntwo\r\nthree\r\n' 'one\r\ntwo' '\xef\xbb\xbfcaf\xc3\xa9\r\n\xe6\x97\xa5\xe6\x9c\xac\r\n' \
+              '\xef\xbb\xbfone\ntwo' 'no line break' '' '\n\n'; do
+    n=$((n + 1))
+    printf '%b' "$page" >"page$n.md"
+    run -p "page$n.md" -o "copy$n.md" hello.pas
+    expect_status 0 "page $n: "
+    expect_file out 'hi\n'
+    expect_file "copy$n.md" "$page"
+  done
+  # '-' writes the page on standard output after the messages.
+  printf 'a\r\nb\r\n' >crlf.md
+  run -p crlf.md -o - hello.pas
+  expect_status 0
+  expect_file out 'hi\na\r\nb\r\n'
+  ;;
+
+in-place)
+  printf '\xef\xbb\xbftitle\r\n\r\nbody \xc3\xa9\r\n' >page.md
+  cp page.md before.md
+  run -p page.md -i hello.pas
+  expect_status 0
+  expect_file out 'hi\n'
+  cmp -s before.md page.md || fail "-i changed a page the macro left alone"
+  ls -A | grep -v -x -e page.md -e before.md -e hello.pas -e out -e err -e expected -e leftovers >leftovers
+  [ -s leftovers ] && fail "-i left files behind: $(cat leftovers)"
+  printf 'PrintLn(' >broken.pas
+  run -p page.md -i broken.pas
+  expect_status 1 "compile error with -i: "
+  cmp -s before.md page.md || fail "-i changed the page of a macro that did not compile"
+  ;;
+
+exit-status)
+  run hello.pas
+  expect_status 0 "printing macro: "
+  expect_file out 'hi\n'
+  [ -s err ] && fail "printing macro wrote on stderr: $(cat err)"
+  printf "var i := 1;\ni := i;\nexit;\nPrintLn('never');\n" >hints.pas
+  run hints.pas
+  expect_status 0 "macro with hints and warnings only: "
+  expect_file out ''
+  printf "PrintLn('a');\nPrintLn(x);\n" >compile.pas
+  run compile.pas
+  expect_status 1 "compile error: "
+  expect_file out 'Syntax Error: Unknown name "x" [line: 2, column: 9]\n'
+  printf "var zero := 0;\nPrintLn('before');\nPrintLn(1 div zero);\nPrintLn('after');\n" >runtime.pas
+  run runtime.pas
+  expect_status 2 "run-time error: "
+  expect_file out 'Runtime Error: Division by zero [line: 3, column: 11]\n\nbefore\n'
+  ;;
+
+notation)
+  for name in markdown pukiwiki text; do
+    run -n "$name" hello.pas
+    expect_status 0 "-n $name: "
+    expect_file out 'hi\n'
+  done
+  ;;
+
+standard-input)
+  run_input "PrintLn('from stdin');\n" -
+  expect_status 0 "macro on stdin: "
+  expect_file out 'from stdin\n'
+  run_input 'x\r\ny\r\n' -p - -o copy.md hello.pas
+  expect_status 0 "page on stdin: "
+  expect_file copy.md 'x\r\ny\r\n'
+  ;;
+
+*)
+  fail "no such check"
+  ;;
+esac
+exit 0

@@ -1,0 +1,10 @@
+const Count = 3;
+const Total = Count * 4 + 1;
+const Greeting = 'Hello' + ', ' + 'page';
+const Ratio: Float = 1;
+const Negative = -Count;
+const Flag = not (Total > 10);
+const Biggest = High(Integer);
+PrintLn(Count, ' ', Total, ' ', Greeting, ' ', Ratio, ' ', Negative, ' ', Flag, ' ', Biggest);
+var x := Total div Count;
+PrintLn(x);

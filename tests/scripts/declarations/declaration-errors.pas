@@ -1,0 +1,11 @@
+var Inc := 1;
+const Length = 2;
+var total := 1;
+var total: Integer;
+var flag: Boolean := 1;
+var name: String = 5;
+const Limit: Integer = 'ten';
+const Folded = 2 * 3 + 1;
+var n := Folded;
+const Twice = n * 2;
+PrintLn('not compiled');

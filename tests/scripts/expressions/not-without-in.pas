@@ -1,0 +1,2 @@
+var found := False;
+if found not found then PrintLn('x');

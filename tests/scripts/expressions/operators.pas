@@ -1,0 +1,18 @@
+PrintLn(1 + 2 * 3 - 4 div 2, ' ', (1 + 2) * 3, ' ', 2 * 3 = 6, ' ', not 1 = 1);
+PrintLn(-7 mod 3, ' ', 7 mod -3, ' ', -7 div 2, ' ', 7 / 2);
+PrintLn(1 shl 64, ' ', -8 sar 1, ' ', -8 sar 70, ' ', 8 sar 0, ' ', -1 shr 60, ' ', 1 shl 3);
+var big := High(Integer);
+PrintLn(big + 1, ' ', -big - 2, ' ', big * 2);
+PrintLn(5 and 3, ' ', 5 or 3, ' ', 5 xor 3, ' ', not 0);
+PrintLn(True and False, ' ', True or False, ' ', True xor True, ' ', not False, ' ', False implies False, ' ', True implies False);
+PrintLn(1 + 2.5, ' ', 2.5 * 2, ' ', 10 - 0.5, ' ', 7.5 mod 2, ' ', 1 / 3);
+var zero := 0;
+var nan := zero / zero;
+PrintLn(1 / zero, ' ', -1 / zero, ' ', nan, ' ', nan = nan, ' ', nan <> nan, ' ', nan < nan);
+PrintLn(1 < 2, ' ', 2 <= 2, ' ', 3 > 4, ' ', 4 >= 4, ' ', 1.5 < 2, ' ', 2 = 2.0, ' ', 3 <> 3);
+PrintLn('a' < 'B', ' ', 'abc' < 'abd', ' ', 'ab' < 'abc', ' ', 'x' = 'x', ' ', True = False, ' ', True <> False);
+PrintLn(1 == 1, ' ', 1 != 1, ' ', 'a' === 'a', ' ', 2 === 3);
+var a := 4;
+PrintLn(a ++ 1, ' ', a -- 1, ' ', --a);
+var v: Variant := 5;
+PrintLn(v + 1, ' ', v * 2.5, ' ', v div 2, ' ', v = 5, ' ', v and 4, ' ', v shl 1, ' ', v > 3, ' ', v + 'x');

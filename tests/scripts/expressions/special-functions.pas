@@ -1,0 +1,13 @@
+var i := 3;
+Inc(i);
+Inc(i, 10);
+Dec(i);
+Dec(i, 2);
+PrintLn(i);
+var step: Variant := 5;
+Inc(i, step);
+PrintLn(i, ' ', Inc(i), ' ', Dec(i, 3), ' ', i);
+var s := 'hello';
+PrintLn(Length(s), ' ', Length(''), ' ', Low(s), ' ', High(s), ' ', Length(Variant('four')));
+PrintLn(Low(Integer), ' ', High(Integer), ' ', SizeOf(Integer), ' ', SizeOf(s));
+PrintLn(Ord(7), ' ', Ord(True), ' ', Ord(False), ' ', Ord('A'), ' ', Ord(''), ' ', Ord(s[2]), ' ', Ord(Variant('z')), ' ', Ord(Variant(2.5)));

@@ -1,0 +1,14 @@
+var s := 'abc';
+s[2] := 'X';
+var reversed := '';
+for var i := Length(s) downto 1 do reversed := reversed + s[i];
+PrintLn(s, ' ', reversed);
+var t := s;
+t[1] := 'z';
+PrintLn(s, ' ', t);
+PrintLn('a' + #9 + 'b', ' ', 'tab'#$41, ' ', Length('é'), ' ', Length(#$1F600));
+var built := '';
+for var c in 'hello' do built += c + '-';
+PrintLn(built);
+var v: Variant := 'var';
+PrintLn(v + 'iant', ' ', 'in' + v, ' ', 'x' + 'y' = 'xy');

@@ -1,0 +1,1 @@
+PrintLn('the page stays as it was');

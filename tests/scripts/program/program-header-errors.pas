@@ -1,0 +1,4 @@
+program;
+var a: Integer;
+    b: Integer;
+PrintLn(a + b);

@@ -1,0 +1,3 @@
+PrintLn('a');
+end.
+PrintLn('not read');

@@ -1,0 +1,2 @@
+PrintLn('a');
+implementation

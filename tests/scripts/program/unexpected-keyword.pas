@@ -1,0 +1,2 @@
+PrintLn('a');
+PrintLn('b') then PrintLn('c');

@@ -1,0 +1,2 @@
+var a: Integer; b: Integer;
+PrintLn(a);

@@ -1,0 +1,4 @@
+begin
+  PrintLn('a');
+  'b';
+end;

@@ -1,0 +1,3 @@
+case 2 of
+  1 PrintLn('one');
+end;

@@ -1,0 +1,2 @@
+const Limit = 3;
+for Limit := 1 to 3 do PrintLn(Limit);

@@ -1,0 +1,3 @@
+var n := 3;
+while n > 0
+  n := n - 1;
