@@ -4,6 +4,7 @@
 #include "cwsCompilerState.h"
 #include "cwsDataExprs.h"
 #include "cwsFlowExprs.h"
+#include "cwsFunctions.h"
 #include "cwsKeywords.h"
 #include "cwsStringUnifier.h"
 #include "cwsSymbolTable.h"
@@ -74,6 +75,7 @@ Ref<TcwsMainProgram> TcwsCompiler::Compile(const UnicodeString& text, TcwsConfig
     s.Table = root.get();
     s.Context = std::make_unique<TcwsCompilerContext>(program, program.Arena(), messages);
     program.InitCode = program.Arena().New<TBlockInitExpr>(NullPos);
+    s.CurrentProgram = &program;
 
     TSourceFile* file = program.Sources.AddSource(kMainModuleName, text, TSourceKind::skMain, mainFileName);
     TStringUnifier unifier;
@@ -111,6 +113,7 @@ void TcwsCompiler::compileMainSource() {
     }
     referenceUnits();
     compileRootStatements();
+    s.Table->VerifyEntries(msgs());
     if (!tok().ConditionalStack.empty())
         msgs().ReportError(tok().ConditionalStack.back().ScriptPos, u"Unbalanced conditional directive");
     if (optimizeAllowed()) s.Program->MainCode = simplify(s.Program->MainCode);
@@ -118,6 +121,10 @@ void TcwsCompiler::compileMainSource() {
 
 void TcwsCompiler::referenceUnits() {
     State& s = *s_;
+    // The built-in routines come first; the host's units are searched before them.
+    RegisterBuiltinLibraries();
+    Ref<TStaticSymbolTable> internal = TInternalUnit::Instance().BuildUnitTable(s.Config->SystemSymbols());
+    s.Table->AttachParentAt(0, internal.get());
     for (const TcwsHostUnit& unit : s.Config->Units) s.Table->AttachParentAt(0, unit.Table.get());
 }
 

@@ -29,6 +29,9 @@ class TTypeSymbol;
 class TSymbol;
 class TDataSymbol;
 class Variant;
+class TFuncSymbol;
+class TMagicFuncSymbol;
+class TSourceFuncSymbol;
 struct TTokenRecord;
 
 enum TCompilerOption : uint32_t {
@@ -140,6 +143,14 @@ private:
     TTypedExpr* errorValue(const TScriptPos& pos, TTypeSymbol* type);
     TExprBase* simplify(TExprBase* node);
     TTypedExpr* simplifyTyped(TTypedExpr* node);
+
+    // Routines and calls.
+    void compileRoutineDeclaration(TTokenType kindToken);
+    void compileRoutineBody(TSourceFuncSymbol* routine);
+    TTypeSymbol* readTypeName();
+    void readArguments(TFuncSymbol* routine, const TScriptPos& pos, std::vector<TTypedExpr*>& args);
+    TTypedExpr* compileMagicCall(TMagicFuncSymbol* routine, const TScriptPos& pos);
+    TTypedExpr* compileScriptCall(TFuncSymbol* routine, const TScriptPos& pos);
 
     // Helpers.
     bool optimizeAllowed() const;

@@ -5,6 +5,8 @@
 #include "cwsDataContext.h"
 #include "cwsDataExprs.h"
 #include "cwsDefaultUnit.h"
+#include "cwsFuncExprs.h"
+#include "cwsFuncSymbols.h"
 #include "cwsMagicExprs.h"
 #include "cwsOperatorExprs.h"
 #include "cwsPrintExprs.h"
@@ -52,6 +54,12 @@ TTypedExpr* TcwsCompiler::makeConstant(const TScriptPos& pos, TTypeSymbol* type,
 
 TDataExpr* TcwsCompiler::makeVariableNode(const TScriptPos& pos, TDataSymbol* symbol) {
     TNodeArena& arena = s_->Program->Arena();
+    if (auto* param = dynamic_cast<TParamSymbol*>(symbol); param && param->PassingMode() == TParamPassing::ppVar)
+        return arena.New<TVarParamExpr>(pos, symbol);
+    if (dynamic_cast<TConstByRefParamSymbol*>(symbol)) return arena.New<TConstParamExpr>(pos, symbol);
+    // A variable of another frame: the main program's globals from a routine, or an enclosing
+    // routine's locals.
+    if (symbol->FrameLevel != s_->Level) return arena.New<TVarParentExpr>(pos, symbol, symbol->FrameLevel);
     const TBaseTypes& t = *s_->Types;
     TTypeSymbol* type = symbol->TypeRef ? symbol->TypeRef->ResolvedType() : nullptr;
     if (isBase(type, t.TypInteger) || dynamic_cast<TEnumerationSymbol*>(type)) return arena.New<TIntVarExpr>(pos, symbol);
@@ -307,6 +315,9 @@ TExprBase* TcwsCompiler::compileNameReferenceOrNil(bool forWrite) {
     if (!symbol) msgs().ReportAbortFmt(pos, u"Unknown name \"%s\"", {Variant(name)});
     if (auto* output = dynamic_cast<TOutputProcSymbol*>(symbol)) return compileBuiltinCall(output, pos);
     if (auto* data = dynamic_cast<TDataSymbol*>(symbol)) return compileSuffixes(makeVariableNode(pos, data), forWrite);
+    if (auto* magic = dynamic_cast<TMagicFuncSymbol*>(symbol)) return compileSuffixes(compileMagicCall(magic, pos), forWrite);
+    if (auto* routine = dynamic_cast<TFuncSymbol*>(symbol); routine && !routine->IsType)
+        return compileSuffixes(compileScriptCall(routine, pos), forWrite);
     if (auto* constant = dynamic_cast<TConstSymbol*>(symbol)) {
         TTypedExpr* node;
         if (constant->CellCount == 1) node = makeConstant(pos, constant->TypeRef, constant->ValueCells->ReadVariant(0));

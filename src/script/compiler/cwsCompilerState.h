@@ -6,6 +6,7 @@
 
 #include "cwsCompiler.h"
 #include "cwsCompilerContext.h"
+#include "cwsFuncSymbols.h"
 #include "cwsPascalTokenizer.h"
 #include "cwsProgram.h"
 #include "cwsSymbolTable.h"
@@ -34,6 +35,11 @@ struct TcwsCompiler::State {
     std::vector<uint8_t> LoopExits;
     std::vector<uint8_t> FinallyLevels;
     std::vector<TDataSymbol*> LoopVariables;
+
+    // The program or routine body being compiled and its frame level (0 for the main program).
+    TcwsProgram* CurrentProgram = nullptr;
+    TSourceFuncSymbol* CurrentRoutine = nullptr;
+    int Level = 0;
 
     TCompilerSection Section = TCompilerSection::secNone;
     bool ProgramHeader = false;

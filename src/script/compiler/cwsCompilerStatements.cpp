@@ -68,6 +68,13 @@ TExprBase* TcwsCompiler::compileStatementOrDeclaration(bool atRoot, bool& isDecl
         if (block->Statements.size() == 1) return block->Statements[0];
         return block;
     }
+    if (tok().Peek(ttPROCEDURE) || tok().Peek(ttFUNCTION)) {
+        TTokenType kind = tok().GetToken()->TokenType;
+        tok().Advance();
+        isDeclaration = true;
+        compileRoutineDeclaration(kind);
+        return nullptr;
+    }
     if (tok().Take(ttCONST)) {
         isDeclaration = true;
         compileConstDeclaration();
@@ -164,7 +171,7 @@ void TcwsCompiler::addDefaultInitialization(TDataSymbol* symbol) {
         auto* value = arena.New<TConstExpr>(NullPos, type, *defaults);
         init = arena.New<TAssignConstDataToVarExpr>(NullPos, target, value);
     }
-    if (init) static_cast<TBlockExprBase*>(s.Program->InitCode)->AddStatement(init);
+    if (init) static_cast<TBlockExprBase*>(s.CurrentProgram->InitCode)->AddStatement(init);
 }
 
 void TcwsCompiler::compileConstDeclaration() {
@@ -572,7 +579,15 @@ TExprBase* TcwsCompiler::compileExit() {
     if (!tok().MoreTokens() || tok().Peek(ttEND) || tok().Peek(ttELSE) || tok().Peek(ttUNTIL) || tok().Peek(ttSEMI))
         return s.Program->Arena().New<TExitExpr>(pos);
     // A value needs a routine with a result; the main program has none.
-    msgs().ReportAbort(tok().GetToken()->Pos, u"No result required");
+    TSourceFuncSymbol* routine = s.CurrentRoutine;
+    if (!routine || !routine->ResultSymbol) msgs().ReportAbort(tok().GetToken()->Pos, u"No result required");
+    bool parenthesised = tok().Take(ttBLEFT);
+    TScriptPos valuePos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+    TTypedExpr* value = compileExpression(routine->ResultType());
+    if (parenthesised && !tok().Take(ttBRIGHT)) msgs().ReportAbort(tok().LastPos(), u"\")\" expected");
+    TExprBase* assignment = makeAssignment(valuePos, ttASSIGN, makeVariableNode(pos, routine->ResultSymbol), value);
+    if (dynamic_cast<TNullExpr*>(assignment)) return s.Program->Arena().New<TExitExpr>(pos);
+    return s.Program->Arena().New<TExitValueExpr>(pos, assignment);
 }
 
 TExprBase* TcwsCompiler::compileAssignmentOrCall() {

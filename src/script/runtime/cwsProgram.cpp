@@ -8,6 +8,7 @@
 #include "cwsFuncSymbols.h"
 #include "cwsGuardian.h"
 #include "cwsNumberText.h"
+#include "cwsSymbolTable.h"
 #include "cwsXPlatform.h"
 
 namespace cws {
@@ -68,6 +69,8 @@ void TcwsProcedure::Run(TcwsExecution& exec) {
     if (exec.Status == TFlowStatus::esExit) exec.Status = TFlowStatus::esNone;
 }
 
+TcwsProcedure::~TcwsProcedure() = default;
+
 UnicodeString TcwsProcedure::QualifiedRoutineName() const { return Routine ? Routine->FullName() : UnicodeString(); }
 
 TcwsMainProgram::TcwsMainProgram() : TcwsProgram(this, nullptr) {}
@@ -75,6 +78,9 @@ TcwsMainProgram::TcwsMainProgram() : TcwsProgram(this, nullptr) {}
 TcwsMainProgram::~TcwsMainProgram() {
     // Executions hold the program; none can be left when it goes.
     assert(executions_.empty());
+    // Routine symbols refer to their bodies, so the tables that hold them go before the bodies.
+    RootTable = nullptr;
+    for (auto& procedure : procedures_) procedure->Table = nullptr;
 }
 
 TcwsProcedure* TcwsMainProgram::NewProcedure(TcwsProgram* parent, TFuncSymbol* routine) {

@@ -72,6 +72,7 @@ public:
 class TcwsProcedure final : public TcwsProgram, public IExecutable {
 public:
     TcwsProcedure(TcwsProgram* parent, TFuncSymbol* routine);
+    ~TcwsProcedure() override;
     UnicodeString QualifiedRoutineName() const override;
     void _AddRef() noexcept override {}
     void _Release() noexcept override {}
@@ -82,6 +83,9 @@ public:
     void Run(TcwsExecution& exec);
 
     TFuncSymbol* Routine;
+    // The scope of the body's locals; nested routines are declared in it, so it lives as long as
+    // the code that calls them.
+    Ref<TSymbolTable> Table;
 };
 
 class IcwsProgramExecution;

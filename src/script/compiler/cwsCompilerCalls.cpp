@@ -1,0 +1,70 @@
+#include "cwsCompiler.h"
+#include "cwsCompilerState.h"
+#include "cwsFunctions.h"
+#include "cwsMagicFuncExprs.h"
+#include "cwsVariant.h"
+
+namespace cws {
+
+// Arguments in parentheses, checked against the routine's parameters: missing ones taken from
+// the defaults, each converted to its parameter's type.
+void TcwsCompiler::readArguments(TFuncSymbol* routine, const TScriptPos& pos, std::vector<TTypedExpr*>& args) {
+    std::vector<TScriptPos> positions;
+    if (tok().Take(ttBLEFT) && !tok().Take(ttBRIGHT)) {
+        do {
+            TScriptPos argPos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+            TTypeSymbol* expected = args.size() < routine->ParamCount() ? routine->Param(args.size())->TypeRef : nullptr;
+            TTypedExpr* arg = compileExpression(expected);
+            if (!arg) msgs().ReportAbort(argPos, u"Expression expected");
+            args.push_back(arg);
+            positions.push_back(argPos);
+        } while (tok().Take(ttCOMMA));
+        if (!tok().Take(ttBRIGHT)) msgs().ReportAbort(tok().LastPos(), u"\")\" expected");
+    }
+    size_t messagesBefore = msgs().MessageCount();
+    bool tooMany = args.size() > routine->ParamCount() && !routine->IsVariadic();
+    bool missing = false;
+    for (size_t i = args.size(); i < routine->ParamCount(); ++i) {
+        auto* withDefault = dynamic_cast<TParamSymbolWithDefaultValue*>(routine->Param(i));
+        if (!withDefault) {
+            missing = true;
+            break;
+        }
+        args.push_back(makeConstant(pos, withDefault->TypeRef, withDefault->DefaultData->ReadVariant(0)));
+        positions.push_back(pos);
+    }
+    size_t checked = std::min(args.size(), routine->ParamCount());
+    for (size_t i = 0; i < checked; ++i) {
+        TParamSymbol* param = routine->Param(i);
+        if (param->ParamFlags & 4) break;  // variadic: any number of anything
+        TTypedExpr*& arg = args[i];
+        arg = convertChecked(positions[i], param->TypeRef, arg, nullptr);
+        if (!arg->Typ) {
+            msgs().ReportErrorFmt(positions[i], u"Argument %d expects type \"%s\"",
+                                  {Variant(int64_t(i)), Variant(typeName(param->TypeRef))});
+        } else if (param->TypeRef && !param->TypeRef->AcceptsValueOf(arg->Typ)) {
+            msgs().ReportErrorFmt(positions[i], u"Argument %d expects type \"%s\" instead of \"%s\"",
+                                  {Variant(int64_t(i)), Variant(typeName(param->TypeRef)), Variant(typeName(arg->Typ))});
+        } else if (param->PassingMode() == TParamPassing::ppVar) {
+            auto* data = dynamic_cast<TDataExpr*>(arg);
+            if (!data || !data->CanStore())
+                msgs().ReportErrorFmt(positions[i], u"Argument %d (%s) cannot be passed as Var-parameter",
+                                      {Variant(int64_t(i)), Variant(param->Name)});
+        }
+        if (param->PassingMode() != TParamPassing::ppVar) arg = simplifyTyped(arg);
+    }
+    if (msgs().MessageCount() == messagesBefore) {
+        if (tooMany) msgs().ReportError(pos, u"Too many arguments");
+        else if (missing) msgs().ReportError(pos, u"More arguments expected");
+    }
+    if (tooMany) args.resize(routine->ParamCount());
+}
+
+TTypedExpr* TcwsCompiler::compileMagicCall(TMagicFuncSymbol* routine, const TScriptPos& pos) {
+    auto* body = static_cast<TInternalMagicFunction*>(routine->Body.get());
+    auto* node = s_->Program->Arena().New<TMagicFuncExpr>(pos, routine, body);
+    readArguments(routine, pos, node->Args);
+    return simplifyTyped(node);
+}
+
+} // namespace cws
