@@ -1,0 +1,9 @@
+function Add(a, b : Integer) : Integer;
+begin
+   Result := a + b;
+end;
+
+var sum := 0;
+var i : Integer;
+for i := 1 to 10000000 do sum := Add(sum, i);
+PrintLn(sum);
