@@ -131,6 +131,8 @@ private:
     TExprBase* compileNameReferenceOrNil(bool forWrite);
     TTypedExpr* compileSuffixes(TTypedExpr* node, bool forWrite);
     TTypedExpr* compileStringIndex(TTypedExpr* node, const TScriptPos& pos, bool forWrite);
+    TTypedExpr* compileOptionalAmount();
+    TExprBase* compileAssert(const TScriptPos& pos);
     TTypedExpr* compileSpecialFunction(const UnicodeString& name, const TScriptPos& pos);
     TTypedExpr* compileCast(TTypeSymbol* target, const TScriptPos& pos);
     TExprBase* compileBuiltinCall(TSymbol* routine, const TScriptPos& pos);

@@ -310,6 +310,7 @@ TExprBase* TcwsCompiler::compileNameReferenceOrNil(bool forWrite) {
     TScriptPos pos = token->Pos;
     UnicodeString name = token->Str;
     tok().Advance();
+    if (sameNames(name.view(), u"Assert")) return compileAssert(pos);
     if (TTypedExpr* special = compileSpecialFunction(name, pos)) return compileSuffixes(special, forWrite);
     TSymbol* symbol = s.Table->LookupScoped(name.view(), TcwsVisibility::cvMagic);
     if (!symbol) msgs().ReportAbortFmt(pos, u"Unknown name \"%s\"", {Variant(name)});
@@ -444,9 +445,10 @@ TTypedExpr* TcwsCompiler::compileSpecialFunction(const UnicodeString& name, cons
     State& s = *s_;
     TNodeArena& arena = s.Program->Arena();
     const TBaseTypes& t = *s.Types;
-    enum Kind { None, Inc, Dec, Length, Ord, Low, High, SizeOf } kind = None;
+    enum Kind { None, Inc, Dec, Succ, Pred, Length, Ord, Low, High, SizeOf } kind = None;
     struct Entry { const char16_t* name; Kind kind; };
-    static const Entry entries[] = {{u"Inc", Inc}, {u"Dec", Dec}, {u"Length", Length}, {u"Ord", Ord},
+    static const Entry entries[] = {{u"Inc", Inc}, {u"Dec", Dec}, {u"Succ", Succ}, {u"Pred", Pred},
+                                    {u"Length", Length}, {u"Ord", Ord},
                                     {u"Low", Low}, {u"High", High}, {u"SizeOf", SizeOf}};
     for (const Entry& e : entries)
         if (sameNames(name.view(), e.name)) kind = e.kind;
@@ -479,14 +481,16 @@ TTypedExpr* TcwsCompiler::compileSpecialFunction(const UnicodeString& name, cons
             for (TDataSymbol* loopVariable : s.LoopVariables)
                 if (loopVariable == symbol) msgs().ReportWarning(pos, u"Assignment to FOR-Loop variable");
         }
-        TTypedExpr* amount = nullptr;
-        if (tok().Take(ttCOMMA)) {
-            TScriptPos amountPos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
-            amount = compileExpression(t.TypInteger);
-            if (amount && isBase(amount->Typ, t.TypVariant)) amount = arena.New<TConvVarToIntegerExpr>(amountPos, t.TypInteger, amount);
-            else if (!amount || !isBase(amount->Typ, t.TypInteger)) msgs().ReportError(amountPos, u"Integer expected");
-        }
+        TTypedExpr* amount = compileOptionalAmount();
         if (data) result = arena.New<TIncDecVarFuncExpr>(pos, arg->Typ, data, amount, kind == Dec);
+        break;
+    }
+    case Succ:
+    case Pred: {
+        bool ordinal = isBase(type, t.TypInteger) || dynamic_cast<TEnumerationSymbol*>(type);
+        if (!ordinal) msgs().ReportError(argPos, u"Integer expected");
+        TTypedExpr* amount = compileOptionalAmount();
+        if (ordinal) result = arena.New<TSuccPredFuncExpr>(pos, arg->Typ, arg, amount, kind == Pred);
         break;
     }
     case Length:
@@ -517,6 +521,40 @@ TTypedExpr* TcwsCompiler::compileSpecialFunction(const UnicodeString& name, cons
     if (!tok().Take(ttBRIGHT)) msgs().ReportAbort(tok().LastPos(), u"\")\" expected");
     if (!result) result = arena.New<TConstIntExpr>(pos, t.TypInteger, 0);
     return simplifyTyped(result);
+}
+
+} // namespace cws
+
+namespace cws {
+
+// The `, n` of Inc, Dec, Succ and Pred.
+TTypedExpr* TcwsCompiler::compileOptionalAmount() {
+    const TBaseTypes& t = *s_->Types;
+    if (!tok().Take(ttCOMMA)) return nullptr;
+    TScriptPos amountPos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+    TTypedExpr* amount = compileExpression(t.TypInteger);
+    if (amount && isBase(amount->Typ, t.TypVariant)) return s_->Program->Arena().New<TConvVarToIntegerExpr>(amountPos, t.TypInteger, amount);
+    if (!amount || !isBase(amount->Typ, t.TypInteger)) msgs().ReportError(amountPos, u"Integer expected");
+    return amount;
+}
+
+// Assert(condition[, message]); without assertions enabled the call compiles to nothing.
+TExprBase* TcwsCompiler::compileAssert(const TScriptPos& pos) {
+    State& s = *s_;
+    const TBaseTypes& t = *s.Types;
+    if (!tok().Take(ttBLEFT)) msgs().ReportAbort(tok().LastPos(), u"\"(\" expected");
+    TTypedExpr* condition = compileCondition();
+    TTypedExpr* message = nullptr;
+    if (tok().Take(ttCOMMA)) {
+        TScriptPos messagePos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+        message = compileExpression(t.TypString);
+        if (!message || !isBase(message->Typ, t.TypString)) msgs().ReportError(messagePos, u"String expected");
+    }
+    if (!tok().Take(ttBRIGHT)) msgs().ReportAbort(tok().LastPos(), u"\")\" expected");
+    if (!(s.Config->CompilerOptions & coAssertions)) return s.Program->Arena().New<TNullExpr>(pos);
+    if (auto* constant = dynamic_cast<TConstExpr*>(condition); constant && optimizeAllowed() && condition->ComputeBool(s.Context->CompileTimeExecution()))
+        return s.Program->Arena().New<TNullExpr>(pos);
+    return s.Program->Arena().New<TAssertExpr>(pos, condition, message);
 }
 
 } // namespace cws

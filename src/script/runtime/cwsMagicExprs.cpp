@@ -1,5 +1,8 @@
 #include "cwsMagicExprs.h"
 
+#include "cwsExecution.h"
+#include "cwsScriptErrors.h"
+
 namespace cws {
 
 int64_t TIncDecVarFuncExpr::ComputeInt(TcwsExecution& exec) {
@@ -10,6 +13,35 @@ int64_t TIncDecVarFuncExpr::ComputeInt(TcwsExecution& exec) {
 TExprBase* TIncDecVarFuncExpr::ChildAt(size_t i) const {
     if (i == 0) return Variable;
     return i == 1 ? Amount : nullptr;
+}
+
+int64_t TSuccPredFuncExpr::ComputeInt(TcwsExecution& exec) {
+    uint64_t value = uint64_t(Value->ComputeInt(exec));
+    uint64_t amount = Amount ? uint64_t(Amount->ComputeInt(exec)) : 1u;
+    return int64_t(Predecessor ? value - amount : value + amount);
+}
+
+TExprBase* TSuccPredFuncExpr::ChildAt(size_t i) const {
+    if (i == 0) return Value;
+    return i == 1 ? Amount : nullptr;
+}
+
+void TAssertExpr::Perform(TcwsExecution& exec) {
+    if (Condition->ComputeBool(exec)) return;
+    UnicodeString suffix;
+    if (Message) suffix = u" : " + Message->ComputeText(exec);
+    UnicodeString positionText = Pos.InfoText();
+    exec.RecordErrorExpr(this);
+    EScriptAssertionFailed failure(u"Assertion failed" + positionText + suffix);
+    failure.ScriptPos = Pos;
+    failure.ScriptCallStack = exec.CallStackList();
+    failure.AddedPositionText = positionText;
+    throw failure;
+}
+
+TExprBase* TAssertExpr::ChildAt(size_t i) const {
+    if (i == 0) return Condition;
+    return i == 1 ? Message : nullptr;
 }
 
 int64_t TOrdExpr::ComputeInt(TcwsExecution& exec) {

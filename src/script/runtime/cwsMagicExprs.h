@@ -1,4 +1,5 @@
-// Built-in functions evaluated directly by their nodes: Inc, Dec, Length of a string, Ord.
+// Built-in functions evaluated directly by their nodes: Inc, Dec, Succ, Pred, Assert, Length of a
+// string, Ord.
 #pragma once
 
 #include "cwsOperatorExprs.h"
@@ -22,6 +23,39 @@ public:
     TDataExpr* Variable;
     TTypedExpr* Amount;  // nil: 1
     bool Decrement;
+};
+
+// Succ(x[, n]) and Pred(x[, n]): x + n and x - n, wrapping, no range check.
+class TSuccPredFuncExpr final : public TTypedExpr {
+public:
+    TSuccPredFuncExpr(const TScriptPos& pos, TTypeSymbol* type, TTypedExpr* value, TTypedExpr* amount, bool predecessor)
+        : TTypedExpr(type), Pos(pos), Value(value), Amount(amount), Predecessor(predecessor) {}
+    int64_t ComputeInt(TcwsExecution& exec) override;
+    Variant ComputeVariant(TcwsExecution& exec) override { return Variant(ComputeInt(exec)); }
+    double ComputeFloat(TcwsExecution& exec) override { return double(ComputeInt(exec)); }
+    TScriptPos SourcePos() const override { return Pos; }
+    TExprBase* ChildAt(size_t i) const override;
+    size_t ChildCount() const override { return Amount ? 2 : 1; }
+    std::u16string_view ClassName() const noexcept override { return Predecessor ? u"TPredFuncExpr" : u"TSuccFuncExpr"; }
+
+    TScriptPos Pos;
+    TTypedExpr* Value;
+    TTypedExpr* Amount;  // nil: 1
+    bool Predecessor;
+};
+
+// Assert(condition[, message]): a false condition ends the run with the assertion's text.
+class TAssertExpr final : public TNoResultExpr {
+public:
+    TAssertExpr(const TScriptPos& pos, TTypedExpr* condition, TTypedExpr* message)
+        : TNoResultExpr(pos), Condition(condition), Message(message) {}
+    void Perform(TcwsExecution& exec) override;
+    TExprBase* ChildAt(size_t i) const override;
+    size_t ChildCount() const override { return Message ? 2 : 1; }
+    std::u16string_view ClassName() const noexcept override { return u"TAssertExpr"; }
+
+    TTypedExpr* Condition;
+    TTypedExpr* Message;  // may be nil
 };
 
 class TStringLengthExpr final : public TUnaryOpIntExpr {

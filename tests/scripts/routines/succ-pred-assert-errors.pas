@@ -1,0 +1,4 @@
+PrintLn(Succ('a'));
+Assert(1);
+Assert(True, 2);
+Assert(False);
