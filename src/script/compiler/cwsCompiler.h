@@ -151,8 +151,16 @@ private:
     void compileRoutineBody(TSourceFuncSymbol* routine);
     TTypeSymbol* readTypeName();
     void readArguments(TFuncSymbol* routine, const TScriptPos& pos, std::vector<TTypedExpr*>& args);
+    void readArgumentList(TFuncSymbol* routine, std::vector<TTypedExpr*>& args, std::vector<TScriptPos>& positions);
+    void checkArguments(TFuncSymbol* routine, const TScriptPos& pos, std::vector<TTypedExpr*>& args,
+                        std::vector<TScriptPos>& positions);
+    TTypedExpr* compileOverloadedCall(const UnicodeString& name, const TScriptPos& pos);
+    TFuncSymbol* selectOverload(const UnicodeString& name, const TScriptPos& pos, const std::vector<TFuncSymbol*>& candidates,
+                                const std::vector<TTypedExpr*>& args);
     TTypedExpr* compileMagicCall(TMagicFuncSymbol* routine, const TScriptPos& pos);
     TTypedExpr* compileScriptCall(TFuncSymbol* routine, const TScriptPos& pos);
+    void readRoutineDirectives(TSourceFuncSymbol& routine, bool& isForward, bool& isOverload);
+    TSourceFuncSymbol* declareRoutine(TSourceFuncSymbol* routine, const TScriptPos& namePos, bool isForward, bool isOverload);
 
     // Helpers.
     bool optimizeAllowed() const;

@@ -10,17 +10,26 @@ namespace cws {
 // the defaults, each converted to its parameter's type.
 void TcwsCompiler::readArguments(TFuncSymbol* routine, const TScriptPos& pos, std::vector<TTypedExpr*>& args) {
     std::vector<TScriptPos> positions;
-    if (tok().Take(ttBLEFT) && !tok().Take(ttBRIGHT)) {
-        do {
-            TScriptPos argPos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
-            TTypeSymbol* expected = args.size() < routine->ParamCount() ? routine->Param(args.size())->TypeRef : nullptr;
-            TTypedExpr* arg = compileExpression(expected);
-            if (!arg) msgs().ReportAbort(argPos, u"Expression expected");
-            args.push_back(arg);
-            positions.push_back(argPos);
-        } while (tok().Take(ttCOMMA));
-        if (!tok().Take(ttBRIGHT)) msgs().ReportAbort(tok().LastPos(), u"\")\" expected");
-    }
+    readArgumentList(routine, args, positions);
+    checkArguments(routine, pos, args, positions);
+}
+
+// The arguments in parentheses, if any; a routine given supplies the expected type of each.
+void TcwsCompiler::readArgumentList(TFuncSymbol* routine, std::vector<TTypedExpr*>& args, std::vector<TScriptPos>& positions) {
+    if (!tok().Take(ttBLEFT) || tok().Take(ttBRIGHT)) return;
+    do {
+        TScriptPos argPos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+        TTypeSymbol* expected = routine && args.size() < routine->ParamCount() ? routine->Param(args.size())->TypeRef : nullptr;
+        TTypedExpr* arg = compileExpression(expected);
+        if (!arg) msgs().ReportAbort(argPos, u"Expression expected");
+        args.push_back(arg);
+        positions.push_back(argPos);
+    } while (tok().Take(ttCOMMA));
+    if (!tok().Take(ttBRIGHT)) msgs().ReportAbort(tok().LastPos(), u"\")\" expected");
+}
+
+void TcwsCompiler::checkArguments(TFuncSymbol* routine, const TScriptPos& pos, std::vector<TTypedExpr*>& args,
+                                  std::vector<TScriptPos>& positions) {
     size_t messagesBefore = msgs().MessageCount();
     bool tooMany = args.size() > routine->ParamCount() && !routine->IsVariadic();
     bool missing = false;

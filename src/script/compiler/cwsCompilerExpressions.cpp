@@ -317,8 +317,10 @@ TExprBase* TcwsCompiler::compileNameReferenceOrNil(bool forWrite) {
     if (auto* output = dynamic_cast<TOutputProcSymbol*>(symbol)) return compileBuiltinCall(output, pos);
     if (auto* data = dynamic_cast<TDataSymbol*>(symbol)) return compileSuffixes(makeVariableNode(pos, data), forWrite);
     if (auto* magic = dynamic_cast<TMagicFuncSymbol*>(symbol)) return compileSuffixes(compileMagicCall(magic, pos), forWrite);
-    if (auto* routine = dynamic_cast<TFuncSymbol*>(symbol); routine && !routine->IsType)
+    if (auto* routine = dynamic_cast<TFuncSymbol*>(symbol); routine && !routine->IsType) {
+        if (routine->IsOverloaded()) return compileSuffixes(compileOverloadedCall(name, pos), forWrite);
         return compileSuffixes(compileScriptCall(routine, pos), forWrite);
+    }
     if (auto* constant = dynamic_cast<TConstSymbol*>(symbol)) {
         TTypedExpr* node;
         if (constant->CellCount == 1) node = makeConstant(pos, constant->TypeRef, constant->ValueCells->ReadVariant(0));

@@ -9,6 +9,8 @@
 #include "cwsUnicode.h"
 #include "cwsVariant.h"
 
+#include <algorithm>
+
 namespace cws {
 
 // procedure Name(params); function Name(params): Type; with an optional forward declaration and
@@ -20,12 +22,6 @@ void TcwsCompiler::compileRoutineDeclaration(TTokenType kindToken) {
     UnicodeString name = tok().GetToken()->Str;
     TScriptPos namePos = tok().GetToken()->Pos;
     tok().Advance();
-
-    // A body for a routine declared forward in this scope completes it.
-    auto* existing = dynamic_cast<TSourceFuncSymbol*>(s.Table->LookupOwn(name.view()));
-    bool completesForward = existing && existing->AwaitsDefinition();
-    if (existing && !completesForward)
-        msgs().ReportErrorFmt(namePos, u"Name \"%s\" already exists", {Variant(name)});
 
     int16_t level = int16_t(s.Level + 1);
     auto routine = makeRef<TSourceFuncSymbol>(name, kind, level);
@@ -72,23 +68,79 @@ void TcwsCompiler::compileRoutineDeclaration(TTokenType kindToken) {
     }
     if (!tok().Take(ttSEMI)) msgs().ReportWarning(tok().LastPos(), u"\";\" expected");
     bool isForward = false;
-    if (tok().PeekIdentifier() && sameNames(tok().GetToken()->Str.view(), u"forward")) {
-        tok().Advance();
-        isForward = true;
-        if (!tok().Take(ttSEMI)) msgs().ReportError(tok().LastPos(), u"\";\" expected");
-    }
-    TSourceFuncSymbol* target = routine.get();
-    if (completesForward) {
-        if (!existing->SameSignatureAs(*routine))
-            msgs().ReportErrorFmt(namePos, u"Declaration of \"%s\" differs from previous declaration", {Variant(name)});
-        existing->ClearForwardPosition();
-        target = existing;
-    } else {
-        s.Table->Adopt(routine.get());
-        if (isForward) routine->SetForwardPosition(namePos);
-    }
+    bool isOverload = false;
+    readRoutineDirectives(*routine, isForward, isOverload);
+    TSourceFuncSymbol* target = declareRoutine(routine.get(), namePos, isForward, isOverload);
     if (isForward) return;
     compileRoutineBody(target);
+}
+
+// The directives after a header, each closed by ";": forward, overload, deprecated, inline.
+void TcwsCompiler::readRoutineDirectives(TSourceFuncSymbol& routine, bool& isForward, bool& isOverload) {
+    for (;;) {
+        if (tok().Take(ttFORWARD)) {
+            isForward = true;
+        } else if (tok().Take(ttOVERLOAD)) {
+            isOverload = true;
+        } else if (tok().Take(ttINLINE)) {
+            routine.SetRoutineFlag(rfInline, true);
+        } else if (tok().Take(ttDEPRECATED)) {
+            UnicodeString note(u"!");
+            if (tok().Peek(ttStrVal)) {
+                note = tok().GetToken()->Str;
+                tok().Advance();
+            }
+            routine.MarkDeprecated(note);
+        } else {
+            return;
+        }
+        if (!tok().Take(ttSEMI)) msgs().ReportError(tok().LastPos(), u"\";\" expected");
+    }
+}
+
+// Enters a new header into the current scope, or completes the forward declaration it
+// implements; answers the symbol that gets the body.
+TSourceFuncSymbol* TcwsCompiler::declareRoutine(TSourceFuncSymbol* routine, const TScriptPos& namePos, bool isForward, bool isOverload) {
+    State& s = *s_;
+    const UnicodeString& name = routine->Name;
+    std::vector<TSourceFuncSymbol*> sameName;
+    bool otherSymbol = false;
+    s.Table->EachLocalNamed(name.view(), [&](TSymbol* symbol) {
+        if (auto* other = dynamic_cast<TSourceFuncSymbol*>(symbol); other && other->FrameLevel() == routine->FrameLevel())
+            sameName.push_back(other);
+        else
+            otherSymbol = true;
+        return false;
+    });
+    bool anyOverloaded = std::any_of(sameName.begin(), sameName.end(), [](TSourceFuncSymbol* f) { return f->IsOverloaded(); });
+
+    TSourceFuncSymbol* completed = nullptr;
+    for (TSourceFuncSymbol* other : sameName)
+        if (other->AwaitsDefinition() && other->SameSignatureAs(*routine)) completed = other;
+    if (!completed && !isOverload && !anyOverloaded && sameName.size() == 1 && sameName[0]->AwaitsDefinition()) {
+        completed = sameName[0];
+        msgs().ReportErrorFmt(namePos, u"Declaration of \"%s\" differs from previous declaration", {Variant(name)});
+    }
+    if (completed) {
+        completed->ClearForwardPosition();
+        return completed;
+    }
+
+    if (otherSymbol || (!sameName.empty() && !isOverload && !anyOverloaded)) {
+        msgs().ReportErrorFmt(namePos, u"Name \"%s\" already exists", {Variant(name)});
+    } else if (!sameName.empty()) {
+        if (!isOverload)
+            msgs().ReportErrorFmt(namePos, u"Overloaded procedure \"%s\" must be marked with the \"overload\" directive", {Variant(name)});
+        for (TSourceFuncSymbol* other : sameName)
+            if (!routine->DistinctFrom(*other)) {
+                msgs().ReportErrorFmt(namePos, u"Overload of \"%s\" will be ambiguous with a previously declared version", {Variant(name)});
+                break;
+            }
+    }
+    if (isOverload || anyOverloaded) routine->SetOverloaded();
+    s.Table->Adopt(routine);
+    if (isForward) routine->SetForwardPosition(namePos);
+    return routine;
 }
 
 void TcwsCompiler::compileRoutineBody(TSourceFuncSymbol* routine) {
