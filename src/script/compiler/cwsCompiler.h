@@ -159,6 +159,8 @@ private:
                                 const std::vector<TTypedExpr*>& args);
     TTypedExpr* compileMagicCall(TMagicFuncSymbol* routine, const TScriptPos& pos);
     TTypedExpr* compileScriptCall(TFuncSymbol* routine, const TScriptPos& pos);
+    void warnIfDeprecated(const TFuncSymbol& routine, const TScriptPos& pos);
+    void readParameterGroups(TSourceFuncSymbol& routine);
     void readRoutineDirectives(TSourceFuncSymbol& routine, bool& isForward, bool& isOverload);
     TSourceFuncSymbol* declareRoutine(TSourceFuncSymbol* routine, const TScriptPos& namePos, bool isForward, bool isOverload);
 

@@ -319,6 +319,7 @@ TExprBase* TcwsCompiler::compileNameReferenceOrNil(bool forWrite) {
     if (auto* magic = dynamic_cast<TMagicFuncSymbol*>(symbol)) return compileSuffixes(compileMagicCall(magic, pos), forWrite);
     if (auto* routine = dynamic_cast<TFuncSymbol*>(symbol); routine && !routine->IsType) {
         if (routine->IsOverloaded()) return compileSuffixes(compileOverloadedCall(name, pos), forWrite);
+        warnIfDeprecated(*routine, pos);
         return compileSuffixes(compileScriptCall(routine, pos), forWrite);
     }
     if (auto* constant = dynamic_cast<TConstSymbol*>(symbol)) {
@@ -557,6 +558,18 @@ TExprBase* TcwsCompiler::compileAssert(const TScriptPos& pos) {
     if (auto* constant = dynamic_cast<TConstExpr*>(condition); constant && optimizeAllowed() && condition->ComputeBool(s.Context->CompileTimeExecution()))
         return s.Program->Arena().New<TNullExpr>(pos);
     return s.Program->Arena().New<TAssertExpr>(pos, condition, message);
+}
+
+} // namespace cws
+
+namespace cws {
+
+void TcwsCompiler::warnIfDeprecated(const TFuncSymbol& routine, const TScriptPos& pos) {
+    if (!routine.IsDeprecated()) return;
+    if (routine.DeprecationNote == u"!")
+        msgs().ReportWarningFmt(pos, u"\"%s\" has been deprecated", {Variant(routine.Name)});
+    else
+        msgs().ReportWarningFmt(pos, u"\"%s\" has been deprecated: %s", {Variant(routine.Name), Variant(routine.DeprecationNote)});
 }
 
 } // namespace cws

@@ -89,6 +89,7 @@ TTypedExpr* TcwsCompiler::compileOverloadedCall(const UnicodeString& name, const
         if (!args[i]->Typ) msgs().ReportAbort(positions[i], u"Expression expected");
     TFuncSymbol* chosen = selectOverload(name, pos, candidates, args);
     if (!chosen) return makeConstant(pos, s.Types->TypVariant, Variant());
+    warnIfDeprecated(*chosen, pos);
     if (auto* magic = dynamic_cast<TMagicFuncSymbol*>(chosen)) {
         auto* node = s.Program->Arena().New<TMagicFuncExpr>(pos, magic, static_cast<TInternalMagicFunction*>(magic->Body.get()));
         node->Args = std::move(args);

@@ -22,49 +22,20 @@ void TcwsCompiler::compileRoutineDeclaration(TTokenType kindToken) {
     UnicodeString name = tok().GetToken()->Str;
     TScriptPos namePos = tok().GetToken()->Pos;
     tok().Advance();
+    if (isReservedName(name.view()) && !sameNames(name.view(), u"Default")) msgs().ReportErrorFmt(namePos, u"Name \"%s\" is reserved", {Variant(name)});
 
     int16_t level = int16_t(s.Level + 1);
     auto routine = makeRef<TSourceFuncSymbol>(name, kind, level);
     routine->SetDeclaredAt(namePos);
-    if (tok().Take(ttBLEFT)) {
-        if (!tok().Take(ttBRIGHT)) {
-            do {
-                TParamPassing passing = TParamPassing::ppByValue;
-                if (tok().Take(ttVAR)) passing = TParamPassing::ppVar;
-                else if (tok().Take(ttCONST)) passing = TParamPassing::ppConst;
-                else if (tok().Take(ttLAZY)) passing = TParamPassing::ppLazy;
-                std::vector<std::pair<UnicodeString, TScriptPos>> names;
-                do {
-                    if (!tok().PeekIdentifier()) msgs().ReportAbort(tok().LastPos(), u"Name expected");
-                    names.emplace_back(tok().GetToken()->Str, tok().GetToken()->Pos);
-                    tok().Advance();
-                } while (tok().Take(ttCOMMA));
-                if (!tok().Take(ttCOLON)) msgs().ReportAbort(tok().LastPos(), u"Colon \":\" expected");
-                TTypeSymbol* type = readTypeName();
-                Ref<IDataContext> defaultValue;
-                if (tok().Take(ttEQ)) {
-                    TScriptPos defaultPos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
-                    TTypedExpr* value = simplifyTyped(convertChecked(defaultPos, type, compileExpression(type), u"Incompatible types: Cannot assign \"%s\" to \"%s\""));
-                    auto* constant = dynamic_cast<TConstExpr*>(value);
-                    if (!constant) msgs().ReportAbort(defaultPos, u"Constant expression expected");
-                    defaultValue = constant->LocateData(s.Context->CompileTimeExecution());
-                }
-                for (auto& [paramName, paramPos] : names) {
-                    Ref<TParamSymbol> param;
-                    if (passing == TParamPassing::ppVar) param = makeRef<TVarParamSymbol>(paramName, type);
-                    else if (passing == TParamPassing::ppConst) param = MakeConstParam(paramName, type);
-                    else if (passing == TParamPassing::ppLazy) param = makeRef<TLazyParamSymbol>(paramName, type);
-                    else if (defaultValue) param = makeRef<TParamSymbolWithDefaultValue>(paramName, type, defaultValue.get());
-                    else param = makeRef<TParamSymbol>(paramName, type);
-                    routine->AppendParam(param);
-                }
-            } while (tok().Take(ttSEMI));
-            if (!tok().Take(ttBRIGHT)) msgs().ReportAbort(tok().LastPos(), u"\")\" expected");
-        }
-    }
-    if (kind == TRoutineKind::rkFunction) {
-        if (!tok().Take(ttCOLON)) msgs().ReportAbort(tok().LastPos(), u"Colon \":\" expected");
-        routine->AssignResultType(readTypeName());
+    if (tok().Take(ttBLEFT) && !tok().Take(ttBRIGHT)) readParameterGroups(*routine);
+    if (tok().Peek(ttCOLON)) {
+        if (kind != TRoutineKind::rkFunction) msgs().ReportError(tok().GetToken()->Pos, u"No result type expected");
+        tok().Advance();
+        TTypeSymbol* resultType = readTypeName();
+        if (kind == TRoutineKind::rkFunction) routine->AssignResultType(resultType);
+    } else if (kind == TRoutineKind::rkFunction) {
+        msgs().ReportError(tok().LastPos(), u"Function type expected");
+        routine->AssignResultType(s.Types->TypVariant);
     }
     if (!tok().Take(ttSEMI)) msgs().ReportWarning(tok().LastPos(), u"\";\" expected");
     bool isForward = false;
@@ -73,6 +44,55 @@ void TcwsCompiler::compileRoutineDeclaration(TTokenType kindToken) {
     TSourceFuncSymbol* target = declareRoutine(routine.get(), namePos, isForward, isOverload);
     if (isForward) return;
     compileRoutineBody(target);
+}
+
+// Parameter groups up to ")": [var|const|lazy] names ":" type ["=" default].
+void TcwsCompiler::readParameterGroups(TSourceFuncSymbol& routine) {
+    State& s = *s_;
+    bool hadDefault = false;
+    do {
+        TParamPassing passing = TParamPassing::ppByValue;
+        if (tok().Take(ttVAR)) passing = TParamPassing::ppVar;
+        else if (tok().Take(ttCONST)) passing = TParamPassing::ppConst;
+        else if (tok().Take(ttLAZY)) passing = TParamPassing::ppLazy;
+        std::vector<std::pair<UnicodeString, TScriptPos>> names;
+        do {
+            if (!tok().PeekIdentifier()) msgs().ReportAbort(tok().LastPos(), u"Name expected");
+            names.emplace_back(tok().GetToken()->Str, tok().GetToken()->Pos);
+            tok().Advance();
+        } while (tok().Take(ttCOMMA));
+        if (!tok().Take(ttCOLON)) msgs().ReportAbort(tok().LastPos(), u"Colon \":\" expected");
+        TTypeSymbol* type = readTypeName();
+        Ref<IDataContext> defaultValue;
+        if (tok().Peek(ttEQ)) {
+            TScriptPos equalsPos = tok().GetToken()->Pos;
+            tok().Advance();
+            if (passing == TParamPassing::ppConst) msgs().ReportError(equalsPos, u"const parameter cannot have a default value");
+            else if (passing == TParamPassing::ppVar) msgs().ReportError(equalsPos, u"var parameter cannot have a default value");
+            else if (passing == TParamPassing::ppLazy) msgs().ReportError(equalsPos, u"lazy parameter cannot have a default value");
+            TScriptPos defaultPos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+            TTypedExpr* value = simplifyTyped(convertChecked(defaultPos, type, compileExpression(type), u"Incompatible types: \"%s\" and \"%s\""));
+            auto* constant = dynamic_cast<TConstExpr*>(value);
+            if (!constant) msgs().ReportAbort(defaultPos, u"Constant expression expected");
+            if (passing == TParamPassing::ppByValue) defaultValue = constant->LocateData(s.Context->CompileTimeExecution());
+            hadDefault = true;
+        } else if (hadDefault) {
+            msgs().ReportError(tok().LastPos(), u"Default value required");
+        }
+        for (auto& [paramName, paramPos] : names) {
+            for (size_t i = 0; i < routine.ParamCount(); ++i)
+                if (sameNames(routine.Param(i)->Name.view(), paramName.view()))
+                    msgs().ReportErrorFmt(paramPos, u"Name \"%s\" already exists", {Variant(paramName)});
+            Ref<TParamSymbol> param;
+            if (passing == TParamPassing::ppVar) param = makeRef<TVarParamSymbol>(paramName, type);
+            else if (passing == TParamPassing::ppConst) param = MakeConstParam(paramName, type);
+            else if (passing == TParamPassing::ppLazy) param = makeRef<TLazyParamSymbol>(paramName, type);
+            else if (defaultValue) param = makeRef<TParamSymbolWithDefaultValue>(paramName, type, defaultValue.get());
+            else param = makeRef<TParamSymbol>(paramName, type);
+            routine.AppendParam(param);
+        }
+    } while (tok().Take(ttSEMI));
+    if (!tok().Take(ttBRIGHT)) msgs().ReportAbort(tok().LastPos(), u"\")\" expected");
 }
 
 // The directives after a header, each closed by ";": forward, overload, deprecated, inline.

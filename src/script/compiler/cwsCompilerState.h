@@ -14,6 +14,10 @@
 
 namespace cws {
 
+// The special functions' names, which no declaration may take.
+bool isReservedName(std::u16string_view name);
+
+
 // Where the root block stands in the source.
 enum class TCompilerSection : uint8_t { secNone = 0, secUnitHeader = 1, secProgram = 2, secInterface = 3,
                                         secImplementation = 4, secEnded = 7 };

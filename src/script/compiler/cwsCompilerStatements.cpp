@@ -21,6 +21,8 @@ bool isNullStatement(const TExprBase* e) { return dynamic_cast<const TNullExpr*>
 
 const TTokenTypes kAssignOperators = {ttASSIGN, ttPLUS_ASSIGN, ttMINUS_ASSIGN, ttTIMES_ASSIGN, ttDIVIDE_ASSIGN};
 
+} // namespace
+
 // The special functions' names cannot be declared.
 bool isReservedName(std::u16string_view name) {
     static const char16_t* const names[] = {u"Assert", u"Assigned", u"ConditionalDefined", u"DebugBreak", u"Dec",
@@ -31,8 +33,6 @@ bool isReservedName(std::u16string_view name) {
         if (sameNames(name, reserved)) return true;
     return false;
 }
-
-} // namespace
 
 TExprBase* TcwsCompiler::simplify(TExprBase* node) {
     if (!node || !optimizeAllowed()) return node;
