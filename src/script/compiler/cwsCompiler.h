@@ -138,6 +138,7 @@ private:
     TExprBase* compileBuiltinCall(TSymbol* routine, const TScriptPos& pos);
     TTypedExpr* makeBinary(TTokenType op, const TScriptPos& pos, TTypedExpr* left, TTypedExpr* right);
     TTypedExpr* makeConstant(const TScriptPos& pos, TTypeSymbol* type, const Variant& value);
+    TTypedExpr* makeValueNode(const TScriptPos& pos, TDataSymbol* symbol);
     TDataExpr* makeVariableNode(const TScriptPos& pos, TDataSymbol* symbol);
     TExprBase* makeAssignment(const TScriptPos& pos, TTokenType op, TDataExpr* target, TTypedExpr* value);
     TTypedExpr* convertChecked(const TScriptPos& pos, TTypeSymbol* target, TTypedExpr* node,

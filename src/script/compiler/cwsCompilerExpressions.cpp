@@ -52,6 +52,12 @@ TTypedExpr* TcwsCompiler::makeConstant(const TScriptPos& pos, TTypeSymbol* type,
     return arena.New<TConstExpr>(pos, type, value);
 }
 
+TTypedExpr* TcwsCompiler::makeValueNode(const TScriptPos& pos, TDataSymbol* symbol) {
+    if (auto* param = dynamic_cast<TParamSymbol*>(symbol); param && param->PassingMode() == TParamPassing::ppLazy)
+        return s_->Program->Arena().New<TLazyParamExpr>(pos, symbol);
+    return makeVariableNode(pos, symbol);
+}
+
 TDataExpr* TcwsCompiler::makeVariableNode(const TScriptPos& pos, TDataSymbol* symbol) {
     TNodeArena& arena = s_->Program->Arena();
     if (auto* param = dynamic_cast<TParamSymbol*>(symbol); param && param->PassingMode() == TParamPassing::ppVar)
@@ -315,7 +321,7 @@ TExprBase* TcwsCompiler::compileNameReferenceOrNil(bool forWrite) {
     TSymbol* symbol = s.Table->LookupScoped(name.view(), TcwsVisibility::cvMagic);
     if (!symbol) msgs().ReportAbortFmt(pos, u"Unknown name \"%s\"", {Variant(name)});
     if (auto* output = dynamic_cast<TOutputProcSymbol*>(symbol)) return compileBuiltinCall(output, pos);
-    if (auto* data = dynamic_cast<TDataSymbol*>(symbol)) return compileSuffixes(makeVariableNode(pos, data), forWrite);
+    if (auto* data = dynamic_cast<TDataSymbol*>(symbol)) return compileSuffixes(makeValueNode(pos, data), forWrite);
     if (auto* magic = dynamic_cast<TMagicFuncSymbol*>(symbol)) return compileSuffixes(compileMagicCall(magic, pos), forWrite);
     if (auto* routine = dynamic_cast<TFuncSymbol*>(symbol); routine && !routine->IsType) {
         if (routine->IsOverloaded()) return compileSuffixes(compileOverloadedCall(name, pos), forWrite);

@@ -8,6 +8,20 @@
 
 namespace cws {
 
+namespace {
+
+// What a lazy parameter's cell holds for the length of the call.
+class TLazyArgument final : public RefCounted, public IInterface {
+public:
+    TLazyArgument(TTypedExpr* argument, int32_t callerBase) : Argument(argument), CallerBase(callerBase) {}
+    void _AddRef() noexcept override { Retain(); }
+    void _Release() noexcept override { Release(); }
+    TTypedExpr* Argument;
+    int32_t CallerBase;
+};
+
+} // namespace
+
 TFuncExpr::TFuncExpr(const TScriptPos& pos, TFuncSymbol* routine) : TTypedExpr(routine->ResultType()), Pos(pos), Routine(routine) {}
 
 UnicodeString TFuncExpr::RoutineTitle() const { return Routine->FullName(); }
@@ -19,7 +33,9 @@ void TFuncExpr::PrepareCall() {
         TParamSymbol* param = Routine->Param(i);
         TTypeSymbol* type = param->TypeRef ? param->TypeRef->ResolvedType() : nullptr;
         TPushKind kind = TPushKind::pkVariant;
-        if (param->PassingMode() == TParamPassing::ppVar || dynamic_cast<TByRefParamSymbol*>(param)) {
+        if (param->PassingMode() == TParamPassing::ppLazy) {
+            kind = TPushKind::pkLazy;
+        } else if (param->PassingMode() == TParamPassing::ppVar || dynamic_cast<TByRefParamSymbol*>(param)) {
             kind = dynamic_cast<TDataExpr*>(Args[i]) ? TPushKind::pkReference : TPushKind::pkTemporaryReference;
         } else if (dynamic_cast<TBaseIntegerSymbol*>(type)) {
             kind = TPushKind::pkInteger;
@@ -56,6 +72,11 @@ void TFuncExpr::pushArguments(TcwsExecution& exec, int32_t calleeBase) const {
         case TPushKind::pkReference: {
             Ref<IDataContext> data = static_cast<TDataExpr*>(arg)->LocateDataFollowing(exec);
             stack.WriteInterface(cell, data.get());
+            break;
+        }
+        case TPushKind::pkLazy: {
+            Ref<IInterface> lazy(new TLazyArgument(arg, stack.BaseIndexOfFrame()));
+            stack.WriteInterface(cell, lazy.get());
             break;
         }
         case TPushKind::pkTemporaryReference: {
@@ -154,5 +175,40 @@ int64_t TByRefParamExpr::ComputeInt(TcwsExecution& exec) { return LocateData(exe
 void TByRefParamExpr::StoreInt(TcwsExecution& exec, int64_t value) { LocateData(exec)->WriteInteger(0, value); }
 UnicodeString TByRefParamExpr::ComputeText(TcwsExecution& exec) { return LocateData(exec)->ReadString(0); }
 void TByRefParamExpr::StoreText(TcwsExecution& exec, const UnicodeString& value) { LocateData(exec)->WriteString(0, value); }
+
+TLazyParamExpr::TLazyParamExpr(const TScriptPos& pos, TDataSymbol* symbol)
+    : TTypedExpr(symbol->TypeRef), Pos(pos), Symbol(symbol), StackAddr(symbol->FrameOffset), Level(symbol->FrameLevel) {}
+
+template <class Compute>
+auto TLazyParamExpr::evaluate(TcwsExecution& exec, Compute compute) -> decltype(compute(static_cast<TTypedExpr*>(nullptr))) {
+    TExecutionStack& stack = exec.Stack();
+    Ref<IInterface> held = stack.ReadInterface(stack.LevelBase(Level) + StackAddr);
+    auto* lazy = static_cast<TLazyArgument*>(held.get());
+    const int32_t ownBase = stack.SwitchFrameBase(lazy->CallerBase);
+    try {
+        auto result = compute(lazy->Argument);
+        stack.SwitchFrameBase(ownBase);
+        return result;
+    } catch (...) {
+        stack.SwitchFrameBase(ownBase);
+        throw;
+    }
+}
+
+Variant TLazyParamExpr::ComputeVariant(TcwsExecution& exec) {
+    return evaluate(exec, [&](TTypedExpr* arg) { return arg->ComputeVariant(exec); });
+}
+int64_t TLazyParamExpr::ComputeInt(TcwsExecution& exec) {
+    return evaluate(exec, [&](TTypedExpr* arg) { return arg->ComputeInt(exec); });
+}
+double TLazyParamExpr::ComputeFloat(TcwsExecution& exec) {
+    return evaluate(exec, [&](TTypedExpr* arg) { return arg->ComputeFloat(exec); });
+}
+bool TLazyParamExpr::ComputeBool(TcwsExecution& exec) {
+    return evaluate(exec, [&](TTypedExpr* arg) { return arg->ComputeBool(exec); });
+}
+UnicodeString TLazyParamExpr::ComputeText(TcwsExecution& exec) {
+    return evaluate(exec, [&](TTypedExpr* arg) { return arg->ComputeText(exec); });
+}
 
 } // namespace cws

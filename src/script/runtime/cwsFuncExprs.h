@@ -12,7 +12,7 @@ class TFuncSymbol;
 class TcwsProcedure;
 
 // How an argument reaches its parameter cell; chosen once when the call is complete.
-enum class TPushKind : uint8_t { pkInteger, pkFloat, pkBoolean, pkString, pkVariant, pkReference, pkTemporaryReference };
+enum class TPushKind : uint8_t { pkInteger, pkFloat, pkBoolean, pkString, pkVariant, pkReference, pkTemporaryReference, pkLazy };
 
 struct TPushEntry {
     int32_t Offset;  // relative to the callee's frame base, negative
@@ -86,6 +86,29 @@ public:
     using TByRefParamExpr::TByRefParamExpr;
     bool CanStore() const override { return false; }
     std::u16string_view ClassName() const noexcept override { return u"TConstParamExpr"; }
+};
+
+// A lazy parameter read in the callee: its cell holds the caller's argument node and frame base,
+// and every read evaluates the argument again in the caller's frame.
+class TLazyParamExpr final : public TTypedExpr {
+public:
+    TLazyParamExpr(const TScriptPos& pos, TDataSymbol* symbol);
+    Variant ComputeVariant(TcwsExecution& exec) override;
+    int64_t ComputeInt(TcwsExecution& exec) override;
+    double ComputeFloat(TcwsExecution& exec) override;
+    bool ComputeBool(TcwsExecution& exec) override;
+    UnicodeString ComputeText(TcwsExecution& exec) override;
+    TScriptPos SourcePos() const override { return Pos; }
+    std::u16string_view ClassName() const noexcept override { return u"TLazyParamExpr"; }
+
+    TScriptPos Pos;
+    TDataSymbol* Symbol;
+    int32_t StackAddr;
+    int32_t Level;
+
+private:
+    template <class Compute>
+    auto evaluate(TcwsExecution& exec, Compute compute) -> decltype(compute(static_cast<TTypedExpr*>(nullptr)));
 };
 
 } // namespace cws

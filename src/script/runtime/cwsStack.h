@@ -91,6 +91,12 @@ public:
         setFrameBase(callerBase);
         levelBases_[size_t(level)].Pop();
     }
+    // Evaluates in another frame (a lazy argument in its caller's); answers the base to restore.
+    int32_t SwitchFrameBase(int32_t base) noexcept {
+        const int32_t previous = baseIndexOfFrame_;
+        setFrameBase(base);
+        return previous;
+    }
     // The base of the innermost frame entered at `level`.
     int32_t LevelBase(int32_t level) const {
         assert(level >= 0 && level < int32_t(levelBases_.size()));
