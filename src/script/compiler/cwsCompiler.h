@@ -132,6 +132,7 @@ private:
     TTypedExpr* compileSuffixes(TTypedExpr* node, bool forWrite);
     TTypedExpr* compileStringIndex(TTypedExpr* node, const TScriptPos& pos, bool forWrite);
     TTypedExpr* compileOptionalAmount();
+    void checkOperatorChain(int chain, const TScriptPos& pos);
     TExprBase* compileAssert(const TScriptPos& pos);
     TTypedExpr* compileSpecialFunction(const UnicodeString& name, const TScriptPos& pos);
     TTypedExpr* compileCast(TTypeSymbol* target, const TScriptPos& pos);

@@ -145,10 +145,11 @@ TTypedExpr* TcwsCompiler::makeBinary(TTokenType op, const TScriptPos& pos, TType
 
 TTypedExpr* TcwsCompiler::compileExpression(TTypeSymbol* expected) {
     TTypedExpr* left = compileSum(expected);
-    for (;;) {
+    for (int chain = 1;; ++chain) {
         TTokenType op = tok().PeekAny(kLevel1);
         if (op == ttNone) return left;
         TScriptPos pos = tok().GetToken()->Pos;
+        checkOperatorChain(chain, pos);
         tok().Advance();
         if (op == ttPLUS_PLUS || op == ttMINUS_MINUS) {
             msgs().ReportWarningFmt(pos, u"Operator \"%s\" is ambiguous", {Variant(UnicodeString(TokenSpelling(op)))});
@@ -167,10 +168,11 @@ TTypedExpr* TcwsCompiler::compileExpression(TTypeSymbol* expected) {
 
 TTypedExpr* TcwsCompiler::compileSum(TTypeSymbol* expected) {
     TTypedExpr* left = compileProduct(expected);
-    for (;;) {
+    for (int chain = 1;; ++chain) {
         TTokenType op = tok().PeekAny(kLevel2);
         if (op == ttNone) return left;
         TScriptPos pos = tok().GetToken()->Pos;
+        checkOperatorChain(chain, pos);
         tok().Advance();
         if (op == ttNOT) {
             if (!tok().Peek(ttIN)) msgs().ReportAbort(tok().LastPos(), u"IN expected");
@@ -198,10 +200,11 @@ TTypedExpr* TcwsCompiler::compileSum(TTypeSymbol* expected) {
 
 TTypedExpr* TcwsCompiler::compileProduct(TTypeSymbol* expected) {
     TTypedExpr* left = compileOperand(expected);
-    for (;;) {
+    for (int chain = 1;; ++chain) {
         TTokenType op = tok().PeekAny(kLevel3);
         if (op == ttNone) return left;
         TScriptPos pos = tok().GetToken()->Pos;
+        checkOperatorChain(chain, pos);
         if (!left || !left->Typ) msgs().ReportAbort(pos, u"Incompatible operands");
         tok().Advance();
         TTypedExpr* right = compileOperand(nullptr);
@@ -221,6 +224,7 @@ TTypedExpr* TcwsCompiler::compileOperand(TTypeSymbol* expected) {
     if (!tok().MoreTokens()) msgs().ReportAbort(tok().ScanPos(), u"Expression expected");
     TTokenRecord* token = tok().GetToken();
     TScriptPos pos = token->Pos;
+    TNestingGuard nesting(s.Nesting, msgs(), pos);
     switch (token->TokenType) {
     case ttNIL: tok().Advance(); return arena.New<TConstNilExpr>(pos, t.TypNil);
     case ttTRUE: tok().Advance(); return arena.New<TConstBooleanExpr>(pos, t.TypBoolean, true);
@@ -576,6 +580,21 @@ void TcwsCompiler::warnIfDeprecated(const TFuncSymbol& routine, const TScriptPos
         msgs().ReportWarningFmt(pos, u"\"%s\" has been deprecated", {Variant(routine.Name)});
     else
         msgs().ReportWarningFmt(pos, u"\"%s\" has been deprecated: %s", {Variant(routine.Name), Variant(routine.DeprecationNote)});
+}
+
+} // namespace cws
+
+namespace cws {
+
+TNestingGuard::TNestingGuard(int& nesting, TcwsCompileMessageList& messages, const TScriptPos& pos) : nesting_(nesting) {
+    if (nesting_ >= kMaxNesting)
+        messages.ReportAbortFmt(pos, u"Nesting too deep (at most %d levels)", {Variant(int64_t(kMaxNesting))});
+    ++nesting_;
+}
+
+void TcwsCompiler::checkOperatorChain(int chain, const TScriptPos& pos) {
+    if (chain > kMaxOperatorChain)
+        msgs().ReportAbortFmt(pos, u"Expression too long (at most %d operators in a row)", {Variant(int64_t(kMaxOperatorChain))});
 }
 
 } // namespace cws

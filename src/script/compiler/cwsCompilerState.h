@@ -22,6 +22,10 @@ bool isReservedName(std::u16string_view name);
 enum class TCompilerSection : uint8_t { secNone = 0, secUnitHeader = 1, secProgram = 2, secInterface = 3,
                                         secImplementation = 4, secEnded = 7 };
 
+// The nesting a macro may use, and the length of one operator chain (its nodes nest as deeply).
+constexpr int kMaxNesting = 512;
+constexpr int kMaxOperatorChain = 4096;
+
 struct TcwsCompiler::State {
     TcwsConfiguration* Config = nullptr;
     Ref<TcwsMainProgram> Program;
@@ -44,6 +48,9 @@ struct TcwsCompiler::State {
     TcwsProgram* CurrentProgram = nullptr;
     TSourceFuncSymbol* CurrentRoutine = nullptr;
     int Level = 0;
+    // How deeply operands and statements are nested right now; the compiler and the run both
+    // recurse along it, so it is bounded to keep a hostile macro from exhausting the C++ stack.
+    int Nesting = 0;
 
     TCompilerSection Section = TCompilerSection::secNone;
     bool ProgramHeader = false;
@@ -52,6 +59,18 @@ struct TcwsCompiler::State {
     TExprBase* PendingStatement = nullptr;
     // Reading an argument where a type name may stand for a value.
     bool TypeAsValue = false;
+};
+
+// Counts one level of nesting for as long as it lives.
+class TNestingGuard {
+public:
+    TNestingGuard(int& nesting, TcwsCompileMessageList& messages, const TScriptPos& pos);
+    ~TNestingGuard() { --nesting_; }
+    TNestingGuard(const TNestingGuard&) = delete;
+    TNestingGuard& operator=(const TNestingGuard&) = delete;
+
+private:
+    int& nesting_;
 };
 
 } // namespace cws

@@ -268,6 +268,7 @@ TExprBase* TcwsCompiler::simplifyBlock(TBlockExpr* block) {
 TExprBase* TcwsCompiler::compileStatement() {
     if (!tok().MoreTokens()) msgs().ReportAbort(tok().ScanPos(), u"End of block expected");
     TTokenRecord* token = tok().GetToken();
+    TNestingGuard nesting(s_->Nesting, msgs(), token->Pos);
     switch (token->TokenType) {
     case ttBEGIN: tok().Advance(); return compileStatementList(ttEND);
     case ttIF: return compileIf();
