@@ -22,7 +22,7 @@ constexpr TcwsVisibility kPublished = TcwsVisibility::cvPublished;
 
 using Params = std::vector<std::pair<const char16_t*, TTypeSymbol*>>;
 
-struct MethodSpec {
+struct MethodShape {
     TRoutineKind kind = TRoutineKind::rkProcedure;
     TTypeSymbol* result = nullptr;
     Params params = {};
@@ -32,13 +32,13 @@ struct MethodSpec {
 };
 
 // A source method made by its owner, with its attributes set before the owner adopts it.
-inline TSourceMethodSymbol* addMethod(TCompositeTypeSymbol& owner, std::u16string_view name, const MethodSpec& spec = {}) {
-    Ref<TSourceMethodSymbol> method = owner.MakeMethod(spec.kind, spec.visibility, spec.isClassMethod);
+inline TSourceMethodSymbol* addMethod(TCompositeTypeSymbol& owner, std::u16string_view name, const MethodShape& shape = {}) {
+    Ref<TSourceMethodSymbol> method = owner.MakeMethod(shape.kind, shape.visibility, shape.isClassMethod);
     method->Rename(UnicodeString(name));
-    method->AssignResultType(spec.result);
-    for (auto [paramName, type] : spec.params) method->AppendParam(makeRef<TParamSymbol>(paramName, type));
+    method->AssignResultType(shape.result);
+    for (auto [paramName, type] : shape.params) method->AppendParam(makeRef<TParamSymbol>(paramName, type));
     for (unsigned a = 0; a < 16; ++a)
-        if (spec.attributes.Contains(TMethodAttribute(a))) method->SetAttribute(TMethodAttribute(a));
+        if (shape.attributes.Contains(TMethodAttribute(a))) method->SetAttribute(TMethodAttribute(a));
     owner.AdoptMethod(method);
     return method.get();
 }
