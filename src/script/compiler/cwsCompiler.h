@@ -162,6 +162,9 @@ private:
     TTypedExpr* compileMagicCall(TMagicFuncSymbol* routine, const TScriptPos& pos);
     TTypedExpr* compileScriptCall(TFuncSymbol* routine, const TScriptPos& pos);
     void warnIfDeprecated(const TFuncSymbol& routine, const TScriptPos& pos);
+    void compileTypeSection();
+    Ref<TTypeSymbol> compileTypeDefinition(const UnicodeString& name);
+    Ref<TTypeSymbol> compileEnumeration(const UnicodeString& name);
     void readParameterGroups(TSourceFuncSymbol& routine);
     void readRoutineDirectives(TSourceFuncSymbol& routine, bool& isForward, bool& isOverload);
     TSourceFuncSymbol* declareRoutine(TSourceFuncSymbol* routine, const TScriptPos& namePos, bool isForward, bool isOverload);

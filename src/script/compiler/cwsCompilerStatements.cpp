@@ -80,6 +80,11 @@ TExprBase* TcwsCompiler::compileStatementOrDeclaration(bool atRoot, bool& isDecl
         compileConstDeclaration();
         return nullptr;
     }
+    if (tok().Take(ttTYPE)) {
+        isDeclaration = true;
+        compileTypeSection();
+        return nullptr;
+    }
     if (atRoot) s.FirstRootStatementSeen = true;
     return compileStatement();
 }

@@ -1,0 +1,103 @@
+#include "cwsBaseTypes.h"
+#include "cwsCompiler.h"
+#include "cwsCompilerState.h"
+#include "cwsDataExprs.h"
+#include "cwsExecution.h"
+#include "cwsSymbolTable.h"
+#include "cwsTypeSymbols.h"
+#include "cwsUnicode.h"
+#include "cwsVariant.h"
+
+namespace cws {
+
+// type Name = ...; [Name = ...;] — the section ends at the first name not followed by "=", so
+// statements may follow without a keyword.
+void TcwsCompiler::compileTypeSection() {
+    State& s = *s_;
+    for (bool first = true;; first = false) {
+        if (!tok().PeekIdentifier()) {
+            if (first) msgs().ReportAbort(tok().LastPos(), u"Name expected");
+            return;
+        }
+        UnicodeString name = tok().GetToken()->Str;
+        TScriptPos namePos = tok().GetToken()->Pos;
+        tok().Advance();
+        if (!tok().Take(ttEQ)) {
+            if (first) msgs().ReportAbort(tok().LastPos(), u"\"=\" expected");
+            tok().InjectName(namePos, name);
+            return;
+        }
+        if (s.Config->SystemSymbols().Table().LookupOwn(name.view()) || isReservedName(name.view()))
+            msgs().ReportErrorFmt(namePos, u"Name \"%s\" is reserved", {Variant(name)});
+        else if (s.Table->LookupOwn(name.view()))
+            msgs().ReportErrorFmt(namePos, u"Name \"%s\" already exists", {Variant(name)});
+        Ref<TTypeSymbol> type = compileTypeDefinition(name);
+        s.Table->Adopt(type.get());
+        if (!tok().Take(ttSEMI)) msgs().ReportError(tok().LastPos(), u"\";\" expected");
+    }
+}
+
+// What follows "=": a classic enumeration or another type's name (an alias of it).
+Ref<TTypeSymbol> TcwsCompiler::compileTypeDefinition(const UnicodeString& name) {
+    State& s = *s_;
+    if (tok().Take(ttBLEFT)) return compileEnumeration(name);
+    TScriptPos pos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+    if (!tok().PeekIdentifier()) {
+        msgs().ReportError(pos, u"Type expected");
+        return makeRef<TAliasSymbol>(name, s.Types->TypVariant);
+    }
+    UnicodeString targetName = tok().GetToken()->Str;
+    tok().Advance();
+    TSymbol* symbol = s.Table->LookupScoped(targetName.view(), TcwsVisibility::cvMagic);
+    auto* target = dynamic_cast<TTypeSymbol*>(symbol);
+    if (!symbol) {
+        msgs().ReportErrorFmt(pos, u"Unknown name \"%s\"", {Variant(targetName)});
+        target = s.Types->TypVariant;
+    } else if (!target || !target->DenotesType()) {
+        msgs().ReportErrorFmt(pos, u"%s is not a Type", {Variant(targetName)});
+        target = s.Types->TypVariant;
+    }
+    return makeRef<TAliasSymbol>(name, target);
+}
+
+// Elements up to ")": each takes the running value or the one given, and the next runs on from it.
+Ref<TTypeSymbol> TcwsCompiler::compileEnumeration(const UnicodeString& name) {
+    State& s = *s_;
+    auto enumeration = makeRef<TEnumerationSymbol>(name, s.Types->TypInteger);
+    int64_t running = 0;
+    bool overflowed = false;
+    do {
+        if (!tok().PeekIdentifier()) msgs().ReportAbort(tok().LastPos(), u"Name expected");
+        UnicodeString elementName = tok().GetToken()->Str;
+        TScriptPos elementPos = tok().GetToken()->Pos;
+        tok().Advance();
+        int64_t value = running;
+        bool explicitValue = false;
+        if (tok().Take(ttEQ)) {
+            TScriptPos valuePos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+            TTypedExpr* given = simplifyTyped(compileExpression(s.Types->TypInteger));
+            auto* constant = dynamic_cast<TConstExpr*>(given);
+            if (!constant) {
+                msgs().ReportError(valuePos, u"Constant expression expected");
+            } else if (!given->Typ || !CoreTypeOf(given->Typ) || CoreTypeOf(given->Typ)->ResolvedType() != s.Types->TypInteger) {
+                msgs().ReportError(valuePos, u"Integer expression expected");
+            } else {
+                value = constant->ComputeInt(s.Context->CompileTimeExecution());
+                explicitValue = true;
+            }
+        } else if (overflowed) {
+            msgs().ReportError(elementPos, u"Enumeration element overflow");
+        }
+        if (enumeration->ElementNamed(elementName.view()))
+            msgs().ReportErrorFmt(elementPos, u"Name \"%s\" already exists", {Variant(elementName)});
+        auto element = makeRef<TElementSymbol>(elementName, enumeration.get(), value, explicitValue);
+        enumeration->AppendElement(element);
+        s.Table->Adopt(element.get());
+        running = int64_t(uint64_t(value) + 1u);
+        overflowed = running < value;
+    } while (tok().Take(ttCOMMA));
+    if (!tok().Take(ttBRIGHT)) msgs().ReportAbort(tok().LastPos(), u"\")\" expected");
+    return enumeration;
+}
+
+} // namespace cws
