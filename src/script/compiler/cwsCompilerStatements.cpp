@@ -452,15 +452,9 @@ TExprBase* TcwsCompiler::compileFor() {
         declared = symbol.get();
         loopData = makeVariableNode(declaredPos, symbol.get());
     };
-    if (tok().Take(ttIN)) {
-        TScriptPos strPos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
-        TTypedExpr* str = compileExpression(nullptr);
-        if (!str || !isBase(str->Typ, t.TypString)) msgs().ReportAbort(strPos, u"Array expected");
-        if (ownScope) declare(t.TypString);
-        bool asCode = isBase(loopData->Typ, t.TypInteger);
-        if (!asCode && !isBase(loopData->Typ, t.TypString)) msgs().ReportAbort(strPos, u"Array expected");
-        auto* placeholder = arena.New<TNullExpr>(pos);
-        enterLoop(placeholder);
+    // "do" and the body, with the loop variable protected and the loop's scope closed afterwards.
+    auto compileLoopBody = [&]() -> TExprBase* {
+        enterLoop(arena.New<TNullExpr>(pos));
         markLoopExit(1);
         s.LoopVariables.push_back(declared);
         if (!tok().Take(ttDO)) msgs().ReportAbort(tok().LastPos(), u"DO expected");
@@ -469,6 +463,16 @@ TExprBase* TcwsCompiler::compileFor() {
         s.LoopVariables.pop_back();
         leaveLoop();
         if (ownScope) leaveScope();
+        return body;
+    };
+    if (tok().Take(ttIN)) {
+        TScriptPos strPos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+        TTypedExpr* str = compileExpression(nullptr);
+        if (!str || !isBase(str->Typ, t.TypString)) msgs().ReportAbort(strPos, u"Array expected");
+        if (ownScope) declare(t.TypString);
+        bool asCode = isBase(loopData->Typ, t.TypInteger);
+        if (!asCode && !isBase(loopData->Typ, t.TypString)) msgs().ReportAbort(strPos, u"Array expected");
+        TExprBase* body = compileLoopBody();
         str = simplifyTyped(str);
         if (asCode) return arena.New<TForCharCodeInStrExpr>(pos, loopData, str, body);
         return arena.New<TForCharInStrExpr>(pos, loopData, str, body);
@@ -502,16 +506,7 @@ TExprBase* TcwsCompiler::compileFor() {
         if (auto* c = dynamic_cast<TConstIntExpr*>(simplifyTyped(step)); c && c->Value < 1)
             msgs().ReportErrorFmt(stepPos, u"FOR loop STEP should be strictly positive: %d", {Variant(c->Value)});
     }
-    auto* placeholder = arena.New<TNullExpr>(pos);
-    enterLoop(placeholder);
-    markLoopExit(1);
-    s.LoopVariables.push_back(declared);
-    if (!tok().Take(ttDO)) msgs().ReportAbort(tok().LastPos(), u"DO expected");
-    if (tok().Peek(ttSEMI)) msgs().ReportHint(tok().LastPos(), u"Empty FOR loop");
-    TExprBase* body = compileStatement();
-    s.LoopVariables.pop_back();
-    leaveLoop();
-    if (ownScope) leaveScope();
+    TExprBase* body = compileLoopBody();
     from = simplifyTyped(from);
     to = simplifyTyped(to);
     if (step) {
