@@ -152,15 +152,15 @@ private:
     void compileRoutineDeclaration(TTokenType kindToken);
     void compileRoutineBody(TSourceFuncSymbol* routine);
     TTypeSymbol* readTypeName();
-    void readArguments(TFuncSymbol* routine, const TScriptPos& pos, std::vector<TTypedExpr*>& args);
     void readArgumentList(TFuncSymbol* routine, std::vector<TTypedExpr*>& args, std::vector<TScriptPos>& positions);
     void checkArguments(TFuncSymbol* routine, const TScriptPos& pos, std::vector<TTypedExpr*>& args,
                         std::vector<TScriptPos>& positions);
+    TTypedExpr* compileCall(TFuncSymbol* routine, const TScriptPos& pos);
+    TTypedExpr* makeCall(TFuncSymbol* routine, const TScriptPos& pos, std::vector<TTypedExpr*> args,
+                         std::vector<TScriptPos>& positions);
     TTypedExpr* compileOverloadedCall(const UnicodeString& name, const TScriptPos& pos);
     TFuncSymbol* selectOverload(const UnicodeString& name, const TScriptPos& pos, const std::vector<TFuncSymbol*>& candidates,
                                 const std::vector<TTypedExpr*>& args);
-    TTypedExpr* compileMagicCall(TMagicFuncSymbol* routine, const TScriptPos& pos);
-    TTypedExpr* compileScriptCall(TFuncSymbol* routine, const TScriptPos& pos);
     void warnIfDeprecated(const TFuncSymbol& routine, const TScriptPos& pos);
     void compileTypeSection();
     Ref<TTypeSymbol> compileTypeDefinition(const UnicodeString& name);

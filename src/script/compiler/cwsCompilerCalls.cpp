@@ -1,18 +1,11 @@
 #include "cwsCompiler.h"
 #include "cwsCompilerState.h"
+#include "cwsFuncExprs.h"
 #include "cwsFunctions.h"
 #include "cwsMagicFuncExprs.h"
 #include "cwsVariant.h"
 
 namespace cws {
-
-// Arguments in parentheses, checked against the routine's parameters: missing ones taken from
-// the defaults, each converted to its parameter's type.
-void TcwsCompiler::readArguments(TFuncSymbol* routine, const TScriptPos& pos, std::vector<TTypedExpr*>& args) {
-    std::vector<TScriptPos> positions;
-    readArgumentList(routine, args, positions);
-    checkArguments(routine, pos, args, positions);
-}
 
 // The arguments in parentheses, if any; a routine given supplies the expected type of each.
 void TcwsCompiler::readArgumentList(TFuncSymbol* routine, std::vector<TTypedExpr*>& args, std::vector<TScriptPos>& positions) {
@@ -69,11 +62,30 @@ void TcwsCompiler::checkArguments(TFuncSymbol* routine, const TScriptPos& pos, s
     if (tooMany) args.resize(routine->ParamCount());
 }
 
-TTypedExpr* TcwsCompiler::compileMagicCall(TMagicFuncSymbol* routine, const TScriptPos& pos) {
-    auto* body = static_cast<TInternalMagicFunction*>(routine->Body.get());
-    auto* node = s_->Program->Arena().New<TMagicFuncExpr>(pos, routine, body);
-    readArguments(routine, pos, node->Args);
-    return simplifyTyped(node);
+// A call of a routine whose arguments follow: read with the parameter types expected, then checked.
+TTypedExpr* TcwsCompiler::compileCall(TFuncSymbol* routine, const TScriptPos& pos) {
+    std::vector<TTypedExpr*> args;
+    std::vector<TScriptPos> positions;
+    readArgumentList(routine, args, positions);
+    return makeCall(routine, pos, std::move(args), positions);
+}
+
+// The call node for arguments already read: a magic routine is evaluated directly, a script
+// routine through its frame.
+TTypedExpr* TcwsCompiler::makeCall(TFuncSymbol* routine, const TScriptPos& pos, std::vector<TTypedExpr*> args,
+                                   std::vector<TScriptPos>& positions) {
+    TNodeArena& arena = s_->Program->Arena();
+    if (auto* magic = dynamic_cast<TMagicFuncSymbol*>(routine)) {
+        auto* node = arena.New<TMagicFuncExpr>(pos, magic, static_cast<TInternalMagicFunction*>(magic->Body.get()));
+        node->Args = std::move(args);
+        checkArguments(magic, pos, node->Args, positions);
+        return simplifyTyped(node);
+    }
+    auto* node = arena.New<TFuncExpr>(pos, routine);
+    node->Args = std::move(args);
+    checkArguments(routine, pos, node->Args, positions);
+    node->PrepareCall();
+    return node;
 }
 
 } // namespace cws

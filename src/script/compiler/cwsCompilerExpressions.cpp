@@ -326,11 +326,11 @@ TExprBase* TcwsCompiler::compileNameReferenceOrNil(bool forWrite) {
     if (!symbol) msgs().ReportAbortFmt(pos, u"Unknown name \"%s\"", {Variant(name)});
     if (auto* output = dynamic_cast<TOutputProcSymbol*>(symbol)) return compileBuiltinCall(output, pos);
     if (auto* data = dynamic_cast<TDataSymbol*>(symbol)) return compileSuffixes(makeValueNode(pos, data), forWrite);
-    if (auto* magic = dynamic_cast<TMagicFuncSymbol*>(symbol)) return compileSuffixes(compileMagicCall(magic, pos), forWrite);
+    if (auto* magic = dynamic_cast<TMagicFuncSymbol*>(symbol)) return compileSuffixes(compileCall(magic, pos), forWrite);
     if (auto* routine = dynamic_cast<TFuncSymbol*>(symbol); routine && !routine->IsType) {
         if (routine->IsOverloaded()) return compileSuffixes(compileOverloadedCall(name, pos), forWrite);
         warnIfDeprecated(*routine, pos);
-        return compileSuffixes(compileScriptCall(routine, pos), forWrite);
+        return compileSuffixes(compileCall(routine, pos), forWrite);
     }
     if (auto* constant = dynamic_cast<TConstSymbol*>(symbol)) {
         TTypedExpr* node;

@@ -90,17 +90,7 @@ TTypedExpr* TcwsCompiler::compileOverloadedCall(const UnicodeString& name, const
     TFuncSymbol* chosen = selectOverload(name, pos, candidates, args);
     if (!chosen) return makeConstant(pos, s.Types->TypVariant, Variant());
     warnIfDeprecated(*chosen, pos);
-    if (auto* magic = dynamic_cast<TMagicFuncSymbol*>(chosen)) {
-        auto* node = s.Program->Arena().New<TMagicFuncExpr>(pos, magic, static_cast<TInternalMagicFunction*>(magic->Body.get()));
-        node->Args = std::move(args);
-        checkArguments(magic, pos, node->Args, positions);
-        return simplifyTyped(node);
-    }
-    auto* node = s.Program->Arena().New<TFuncExpr>(pos, chosen);
-    node->Args = std::move(args);
-    checkArguments(chosen, pos, node->Args, positions);
-    node->PrepareCall();
-    return node;
+    return makeCall(chosen, pos, std::move(args), positions);
 }
 
 } // namespace cws

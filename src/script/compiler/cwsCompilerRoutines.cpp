@@ -233,12 +233,4 @@ TTypeSymbol* TcwsCompiler::readTypeName() {
     return type;
 }
 
-// A call of a script routine: arguments checked as for built-ins, then the push list is built.
-TTypedExpr* TcwsCompiler::compileScriptCall(TFuncSymbol* routine, const TScriptPos& pos) {
-    auto* node = s_->Program->Arena().New<TFuncExpr>(pos, routine);
-    readArguments(routine, pos, node->Args);
-    node->PrepareCall();
-    return node;
-}
-
 } // namespace cws
