@@ -166,6 +166,17 @@ private:
     Ref<TTypeSymbol> compileTypeDefinition(const UnicodeString& name);
     Ref<TTypeSymbol> compileEnumeration(const UnicodeString& name);
     void readParameterGroups(TSourceFuncSymbol& routine);
+    void readResultType(TSourceFuncSymbol& routine);
+    bool readCallingConvention();
+
+    // Routine types and routine values.
+    TFuncSymbol* routineTypeOf(TTypeSymbol* type) const;
+    Ref<TTypeSymbol> compileRoutineType(const UnicodeString& name);
+    bool wantsRoutineValue(TFuncSymbol* routine, TTypeSymbol* expected);
+    TTypedExpr* compileRoutineReference(TFuncSymbol* routine, const TScriptPos& pos, TTypeSymbol* expected);
+    TTypedExpr* routineValueOrCall(TTypedExpr* node, const TScriptPos& pos, TTypeSymbol* expected, bool forWrite);
+    TTypedExpr* compilePointerCall(TTypedExpr* pointer, const TScriptPos& pos);
+    TTypedExpr* compileAddressOf(TTypeSymbol* expected);
     void readRoutineDirectives(TSourceFuncSymbol& routine, bool& isForward, bool& isOverload);
     TSourceFuncSymbol* declareRoutine(TSourceFuncSymbol* routine, const TScriptPos& namePos, bool isForward, bool isOverload);
 

@@ -6,6 +6,7 @@
 #include "cwsDataExprs.h"
 #include "cwsDefaultUnit.h"
 #include "cwsFuncExprs.h"
+#include "cwsFuncPtrExprs.h"
 #include "cwsFuncSymbols.h"
 #include "cwsMagicExprs.h"
 #include "cwsOperatorExprs.h"
@@ -99,7 +100,10 @@ TExprBase* TcwsCompiler::makeAssignment(const TScriptPos& pos, TTokenType op, TD
     }
     if (!target->Typ) return arena.New<TNullExpr>(pos);
     TExprBase* node = nullptr;
-    if (op == ttASSIGN) {
+    if (op == ttASSIGN && routineTypeOf(target->Typ) && !value->Typ->AsRoutine() && value->Typ != s_->Types->TypNil) {
+        msgs().ReportError(pos, u"Incompatible operands");
+        node = arena.New<TAssignExpr>(pos, target, value);
+    } else if (op == ttASSIGN) {
         value = convertChecked(pos, target->Typ, value, kCannotAssign);
         if (target->Typ->CellCount != 1 && dynamic_cast<TDataExpr*>(value))
             node = arena.New<TAssignDataExpr>(pos, target, static_cast<TDataExpr*>(value));
@@ -245,6 +249,7 @@ TTypedExpr* TcwsCompiler::compileOperand(TTypeSymbol* expected) {
         return arena.New<TConstFloatExpr>(pos, t.TypFloat, value);
     }
     case ttAWAIT: msgs().ReportAbort(pos, u"AWAIT is not supported");
+    case ttAT: return compileAddressOf(expected);
     case ttNOT: {
         tok().Advance();
         TTypedExpr* operand = compileOperand(nullptr);
@@ -295,6 +300,7 @@ TTypedExpr* TcwsCompiler::compileOperand(TTypeSymbol* expected) {
     default: break;
     }
     if (token->TokenType == ttNAME || tok().PeekIdentifier()) {
+        s.OperandExpected = expected;
         TExprBase* node = compileNameReference(false);
         auto* typed = dynamic_cast<TTypedExpr*>(node);
         if (!typed) {
@@ -319,13 +325,17 @@ TExprBase* TcwsCompiler::compileNameReferenceOrNil(bool forWrite) {
     TTokenRecord* token = tok().GetToken();
     TScriptPos pos = token->Pos;
     UnicodeString name = token->Str;
+    TTypeSymbol* expected = std::exchange(s.OperandExpected, nullptr);
     tok().Advance();
     if (sameNames(name.view(), u"Assert")) return compileAssert(pos);
     if (TTypedExpr* special = compileSpecialFunction(name, pos)) return compileSuffixes(special, forWrite);
     TSymbol* symbol = s.Table->LookupScoped(name.view(), TcwsVisibility::cvMagic);
     if (!symbol) msgs().ReportAbortFmt(pos, u"Unknown name \"%s\"", {Variant(name)});
     if (auto* output = dynamic_cast<TOutputProcSymbol*>(symbol)) return compileBuiltinCall(output, pos);
-    if (auto* data = dynamic_cast<TDataSymbol*>(symbol)) return compileSuffixes(makeValueNode(pos, data), forWrite);
+    if (auto* data = dynamic_cast<TDataSymbol*>(symbol))
+        return compileSuffixes(routineValueOrCall(makeValueNode(pos, data), pos, expected, forWrite), forWrite);
+    if (auto* routine = dynamic_cast<TFuncSymbol*>(symbol); routine && !routine->IsType && wantsRoutineValue(routine, expected))
+        return compileRoutineReference(routine, pos, routineTypeOf(expected));
     if (auto* magic = dynamic_cast<TMagicFuncSymbol*>(symbol)) return compileSuffixes(compileCall(magic, pos), forWrite);
     if (auto* routine = dynamic_cast<TFuncSymbol*>(symbol); routine && !routine->IsType) {
         if (routine->IsOverloaded()) return compileSuffixes(compileOverloadedCall(name, pos), forWrite);
@@ -348,8 +358,13 @@ TExprBase* TcwsCompiler::compileNameReferenceOrNil(bool forWrite) {
 }
 
 TTypedExpr* TcwsCompiler::compileSuffixes(TTypedExpr* node, bool forWrite) {
-    while (node && tok().Peek(ttALEFT)) {
+    while (node && (tok().Peek(ttALEFT) || tok().Peek(ttBLEFT))) {
         TScriptPos pos = tok().GetToken()->Pos;
+        if (tok().Peek(ttBLEFT)) {
+            if (!routineTypeOf(node->Typ)) msgs().ReportAbort(pos, u"Not a method");
+            node = compilePointerCall(node, node->SourcePos());
+            continue;
+        }
         tok().Advance();
         if (isBase(node->Typ, s_->Types->TypString)) {
             node = compileStringIndex(node, pos, forWrite);
@@ -458,11 +473,11 @@ TTypedExpr* TcwsCompiler::compileSpecialFunction(const UnicodeString& name, cons
     State& s = *s_;
     TNodeArena& arena = s.Program->Arena();
     const TBaseTypes& t = *s.Types;
-    enum Kind { None, Inc, Dec, Succ, Pred, Length, Ord, Low, High, SizeOf } kind = None;
+    enum Kind { None, Inc, Dec, Succ, Pred, Length, Ord, Low, High, SizeOf, Assigned } kind = None;
     struct Entry { const char16_t* name; Kind kind; };
     static const Entry entries[] = {{u"Inc", Inc}, {u"Dec", Dec}, {u"Succ", Succ}, {u"Pred", Pred},
                                     {u"Length", Length}, {u"Ord", Ord},
-                                    {u"Low", Low}, {u"High", High}, {u"SizeOf", SizeOf}};
+                                    {u"Low", Low}, {u"High", High}, {u"SizeOf", SizeOf}, {u"Assigned", Assigned}};
     for (const Entry& e : entries)
         if (sameNames(name.view(), e.name)) kind = e.kind;
     if (kind == None) return nullptr;
@@ -529,9 +544,14 @@ TTypedExpr* TcwsCompiler::compileSpecialFunction(const UnicodeString& name, cons
         else msgs().ReportError(argPos, u"Invalid argument type");
         break;
     case SizeOf: result = arena.New<TConstIntExpr>(pos, t.TypInteger, type->CellCount); break;
+    case Assigned:
+        if (routineTypeOf(type)) result = arena.New<TAssignedFuncPtrExpr>(pos, t.TypBoolean, arg);
+        else msgs().ReportError(argPos, u"Invalid argument type");
+        break;
     case None: break;
     }
     if (!tok().Take(ttBRIGHT)) msgs().ReportAbort(tok().LastPos(), u"\")\" expected");
+    if (!result && kind == Assigned) result = arena.New<TConstBooleanExpr>(pos, t.TypBoolean, false);
     if (!result) result = arena.New<TConstIntExpr>(pos, t.TypInteger, 0);
     return simplifyTyped(result);
 }

@@ -28,15 +28,7 @@ void TcwsCompiler::compileRoutineDeclaration(TTokenType kindToken) {
     auto routine = makeRef<TSourceFuncSymbol>(name, kind, level);
     routine->SetDeclaredAt(namePos);
     if (tok().Take(ttBLEFT) && !tok().Take(ttBRIGHT)) readParameterGroups(*routine);
-    if (tok().Peek(ttCOLON)) {
-        if (kind != TRoutineKind::rkFunction) msgs().ReportError(tok().GetToken()->Pos, u"No result type expected");
-        tok().Advance();
-        TTypeSymbol* resultType = readTypeName();
-        if (kind == TRoutineKind::rkFunction) routine->AssignResultType(resultType);
-    } else if (kind == TRoutineKind::rkFunction) {
-        msgs().ReportError(tok().LastPos(), u"Function type expected");
-        routine->AssignResultType(s.Types->TypVariant);
-    }
+    readResultType(*routine);
     if (!tok().Take(ttSEMI)) msgs().ReportWarning(tok().LastPos(), u"\";\" expected");
     bool isForward = false;
     bool isOverload = false;
@@ -44,6 +36,20 @@ void TcwsCompiler::compileRoutineDeclaration(TTokenType kindToken) {
     TSourceFuncSymbol* target = declareRoutine(routine.get(), namePos, isForward, isOverload);
     if (isForward) return;
     compileRoutineBody(target);
+}
+
+// ": Type" after the parameters: required for a function, refused for a procedure.
+void TcwsCompiler::readResultType(TSourceFuncSymbol& routine) {
+    bool isFunction = routine.Kind == TRoutineKind::rkFunction;
+    if (tok().Peek(ttCOLON)) {
+        if (!isFunction) msgs().ReportError(tok().GetToken()->Pos, u"No result type expected");
+        tok().Advance();
+        TTypeSymbol* resultType = readTypeName();
+        if (isFunction) routine.AssignResultType(resultType);
+    } else if (isFunction) {
+        msgs().ReportError(tok().LastPos(), u"Function type expected");
+        routine.AssignResultType(s_->Types->TypVariant);
+    }
 }
 
 // Parameter groups up to ")": [var|const|lazy] names ":" type ["=" default].
@@ -62,7 +68,10 @@ void TcwsCompiler::readParameterGroups(TSourceFuncSymbol& routine) {
             tok().Advance();
         } while (tok().Take(ttCOMMA));
         if (!tok().Take(ttCOLON)) msgs().ReportAbort(tok().LastPos(), u"Colon \":\" expected");
+        TScriptPos typePos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
         TTypeSymbol* type = readTypeName();
+        if (passing == TParamPassing::ppLazy && routineTypeOf(type))
+            msgs().ReportError(typePos, u"Lazy parameter cannot be a function pointer");
         Ref<IDataContext> defaultValue;
         if (tok().Peek(ttEQ)) {
             TScriptPos equalsPos = tok().GetToken()->Pos;
@@ -95,7 +104,8 @@ void TcwsCompiler::readParameterGroups(TSourceFuncSymbol& routine) {
     if (!tok().Take(ttBRIGHT)) msgs().ReportAbort(tok().LastPos(), u"\")\" expected");
 }
 
-// The directives after a header, each closed by ";": forward, overload, deprecated, inline.
+// The directives after a header, each closed by ";": forward, overload, deprecated, inline and
+// the calling conventions.
 void TcwsCompiler::readRoutineDirectives(TSourceFuncSymbol& routine, bool& isForward, bool& isOverload) {
     for (;;) {
         if (tok().Take(ttFORWARD)) {
@@ -111,7 +121,7 @@ void TcwsCompiler::readRoutineDirectives(TSourceFuncSymbol& routine, bool& isFor
                 tok().Advance();
             }
             routine.MarkDeprecated(note);
-        } else {
+        } else if (!readCallingConvention()) {
             return;
         }
         if (!tok().Take(ttSEMI)) msgs().ReportError(tok().LastPos(), u"\";\" expected");

@@ -59,6 +59,8 @@ struct TcwsCompiler::State {
     TExprBase* PendingStatement = nullptr;
     // Reading an argument where a type name may stand for a value.
     bool TypeAsValue = false;
+    // The expected type of the operand whose name is being read; taken by the name reference.
+    TTypeSymbol* OperandExpected = nullptr;
 };
 
 // Counts one level of nesting for as long as it lives.

@@ -641,6 +641,8 @@ TExprBase* TcwsCompiler::compileAssignmentOrCall() {
             msgs().ReportHint(startPos, u"Constant Instruction - has no effect");
         return s.Program->Arena().New<TNullExpr>(startPos);
     }
+    // A routine value standing alone is called.
+    if (dynamic_cast<TDataExpr*>(target) && routineTypeOf(target->Typ)) target = compilePointerCall(target, startPos);
     return s.Program->Arena().New<TNoResultWrapperExpr>(startPos, target);
 }
 

@@ -37,10 +37,11 @@ void TcwsCompiler::compileTypeSection() {
     }
 }
 
-// What follows "=": a classic enumeration or another type's name (an alias of it).
+// What follows "=": a classic enumeration, a routine type or another type's name (an alias of it).
 Ref<TTypeSymbol> TcwsCompiler::compileTypeDefinition(const UnicodeString& name) {
     State& s = *s_;
     if (tok().Take(ttBLEFT)) return compileEnumeration(name);
+    if (tok().Peek(ttPROCEDURE) || tok().Peek(ttFUNCTION) || tok().Peek(ttREFERENCE)) return compileRoutineType(name);
     TScriptPos pos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
     if (!tok().PeekIdentifier()) {
         msgs().ReportError(pos, u"Type expected");

@@ -113,7 +113,7 @@ TSystemSymbols::TSystemSymbols() : table_(makeRef<TSystemSymbolTable>()) {
     types_.TypAnyType = t.TypAnyType = adopt<TAnyTypeSymbol>(t);
 
     adopt<TInterfaceSymbol>(t, u"IInterface");
-    adopt<TAnyFuncSymbol>(t);
+    types_.TypAnyFunc = adopt<TAnyFuncSymbol>(t);
     declareRootClasses(t);
 
     Ref<TDataContext> version = makeRef<TDataContext>(1);

@@ -1,5 +1,7 @@
 #include "cwsFuncExprs.h"
 
+#include "cwsCallSequence.h"
+
 #include "cwsBaseTypes.h"
 #include "cwsDataContext.h"
 #include "cwsDataSymbols.h"
@@ -8,45 +10,28 @@
 
 namespace cws {
 
-namespace {
-
-// What a lazy parameter's cell holds for the length of the call.
-class TLazyArgument final : public RefCounted, public IInterface {
-public:
-    TLazyArgument(TTypedExpr* argument, int32_t callerBase) : Argument(argument), CallerBase(callerBase) {}
-    void _AddRef() noexcept override { Retain(); }
-    void _Release() noexcept override { Release(); }
-    TTypedExpr* Argument;
-    int32_t CallerBase;
-};
-
-} // namespace
-
 TFuncExpr::TFuncExpr(const TScriptPos& pos, TFuncSymbol* routine) : TTypedExpr(routine->ResultType()), Pos(pos), Routine(routine) {}
 
 UnicodeString TFuncExpr::RoutineTitle() const { return Routine->FullName(); }
+
+TPushKind PushKindFor(const TParamSymbol& param, const TTypedExpr* arg) {
+    TTypeSymbol* type = param.TypeRef ? param.TypeRef->ResolvedType() : nullptr;
+    if (param.PassingMode() == TParamPassing::ppLazy) return TPushKind::pkLazy;
+    if (param.PassingMode() == TParamPassing::ppVar || dynamic_cast<const TByRefParamSymbol*>(&param))
+        return dynamic_cast<const TDataExpr*>(arg) ? TPushKind::pkReference : TPushKind::pkTemporaryReference;
+    if (dynamic_cast<TBaseIntegerSymbol*>(type)) return TPushKind::pkInteger;
+    if (dynamic_cast<TBaseFloatSymbol*>(type)) return TPushKind::pkFloat;
+    if (dynamic_cast<TBaseBooleanSymbol*>(type)) return TPushKind::pkBoolean;
+    if (dynamic_cast<TBaseStringSymbol*>(type)) return TPushKind::pkString;
+    return TPushKind::pkVariant;
+}
 
 void TFuncExpr::PrepareCall() {
     pushList_.clear();
     frameSize_ = Routine->ParamAllocator.CellsAllocated;
     for (size_t i = 0; i < Args.size() && i < Routine->ParamCount(); ++i) {
         TParamSymbol* param = Routine->Param(i);
-        TTypeSymbol* type = param->TypeRef ? param->TypeRef->ResolvedType() : nullptr;
-        TPushKind kind = TPushKind::pkVariant;
-        if (param->PassingMode() == TParamPassing::ppLazy) {
-            kind = TPushKind::pkLazy;
-        } else if (param->PassingMode() == TParamPassing::ppVar || dynamic_cast<TByRefParamSymbol*>(param)) {
-            kind = dynamic_cast<TDataExpr*>(Args[i]) ? TPushKind::pkReference : TPushKind::pkTemporaryReference;
-        } else if (dynamic_cast<TBaseIntegerSymbol*>(type)) {
-            kind = TPushKind::pkInteger;
-        } else if (dynamic_cast<TBaseFloatSymbol*>(type)) {
-            kind = TPushKind::pkFloat;
-        } else if (dynamic_cast<TBaseBooleanSymbol*>(type)) {
-            kind = TPushKind::pkBoolean;
-        } else if (dynamic_cast<TBaseStringSymbol*>(type)) {
-            kind = TPushKind::pkString;
-        }
-        pushList_.push_back({param->FrameOffset, kind});
+        pushList_.push_back({param->FrameOffset, PushKindFor(*param, Args[i])});
     }
     hasResult_ = Routine->ResultSymbol != nullptr;
     if (hasResult_) {
@@ -56,81 +41,17 @@ void TFuncExpr::PrepareCall() {
     }
 }
 
-// Arguments are evaluated left to right in the caller's frame, before the callee starts.
 void TFuncExpr::pushArguments(TcwsExecution& exec, int32_t calleeBase) const {
-    TExecutionStack& stack = exec.Stack();
-    for (size_t i = 0; i < pushList_.size(); ++i) {
-        const TPushEntry& e = pushList_[i];
-        int32_t cell = calleeBase + e.Offset;
-        TTypedExpr* arg = Args[i];
-        switch (e.Kind) {
-        case TPushKind::pkInteger: stack.WriteInteger(cell, arg->ComputeInt(exec)); break;
-        case TPushKind::pkFloat: stack.WriteFloat(cell, arg->ComputeFloat(exec)); break;
-        case TPushKind::pkBoolean: stack.WriteBoolean(cell, arg->ComputeBool(exec)); break;
-        case TPushKind::pkString: stack.WriteString(cell, arg->ComputeText(exec)); break;
-        case TPushKind::pkVariant: stack.WriteVariant(cell, arg->ComputeVariant(exec)); break;
-        case TPushKind::pkReference: {
-            Ref<IDataContext> data = static_cast<TDataExpr*>(arg)->LocateDataFollowing(exec);
-            stack.WriteInterface(cell, data.get());
-            break;
-        }
-        case TPushKind::pkLazy: {
-            Ref<IInterface> lazy(new TLazyArgument(arg, stack.BaseIndexOfFrame()));
-            stack.WriteInterface(cell, lazy.get());
-            break;
-        }
-        case TPushKind::pkTemporaryReference: {
-            Ref<IDataContext> temporary = stack.VariantContext(arg->ComputeVariant(exec));
-            stack.WriteInterface(cell, temporary.get());
-            break;
-        }
-        }
-    }
-    if (hasResult_) stack.WriteVariant(calleeBase + resultOffset_, resultDefault_);
+    PushArguments(exec, calleeBase, Args.data(), pushList_.size(), [this](size_t i) { return pushList_[i]; });
+    if (hasResult_) exec.Stack().WriteVariant(calleeBase + resultOffset_, resultDefault_);
 }
 
 template <class ReadResult>
 auto TFuncExpr::call(TcwsExecution& exec, ReadResult read) -> decltype(read(exec, 0)) {
-    TExecutionStack& stack = exec.Stack();
     auto* body = static_cast<TcwsProcedure*>(Routine->Body.get());
     if (!body) FailWith(exec, u"Function \"" + Routine->Name + u"\" has no implementation");
-    stack.PushCells(frameSize_);
-    const int32_t calleeBase = stack.TopIndex();
-    const int32_t level = body->Locals.FrameLevel;
-    try {
-        pushArguments(exec, calleeBase);
-        const int32_t callerBase = stack.PushFrame(level);
-        try {
-            exec.EnterCall(this);
-            const TcwsProgram* caller = exec.ActiveProgram();
-            exec.SetActiveProgram(body);
-            try {
-                body->Run(exec);
-            } catch (...) {
-                exec.LeaveCall();
-                (void)caller;
-                throw;
-            }
-            exec.LeaveCall();
-        } catch (...) {
-            stack.PopFrame(level, callerBase);
-            throw;
-        }
-        stack.PopFrame(level, callerBase);
-        if constexpr (std::is_void_v<decltype(read(exec, 0))>) {
-            read(exec, calleeBase + resultOffset_);
-            stack.PopCells(frameSize_);
-        } else {
-            auto result = read(exec, calleeBase + resultOffset_);
-            stack.PopCells(frameSize_);
-            return result;
-        }
-    } catch (...) {
-        // TopIndex is the callee's base again whatever failed; the frame goes too.
-        if (stack.TopIndex() > calleeBase - frameSize_) stack.PopCells(stack.TopIndex() - (calleeBase - frameSize_));
-        exec.RecordErrorExpr(this);
-        throw;
-    }
+    return RunScriptCall(exec, this, body, frameSize_, resultOffset_,
+                         [&](int32_t calleeBase) { pushArguments(exec, calleeBase); }, read);
 }
 
 int64_t TFuncExpr::ComputeInt(TcwsExecution& exec) {

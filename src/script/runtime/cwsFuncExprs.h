@@ -19,6 +19,9 @@ struct TPushEntry {
     TPushKind Kind;
 };
 
+class TParamSymbol;
+TPushKind PushKindFor(const TParamSymbol& param, const TTypedExpr* arg);
+
 class TFuncExpr : public TTypedExpr {
 public:
     TFuncExpr(const TScriptPos& pos, TFuncSymbol* routine);

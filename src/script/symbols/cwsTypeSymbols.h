@@ -247,6 +247,7 @@ public:
     TTypeSymbol* TypVariant = nullptr;
     TTypeSymbol* TypNil = nullptr;
     TTypeSymbol* TypAnyType = nullptr;
+    TTypeSymbol* TypAnyFunc = nullptr;  // accepts every routine value
 };
 
 } // namespace cws

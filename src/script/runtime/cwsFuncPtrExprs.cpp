@@ -1,0 +1,115 @@
+#include "cwsFuncPtrExprs.h"
+
+#include "cwsCallSequence.h"
+#include "cwsFuncSymbols.h"
+#include "cwsMagicFuncExprs.h"
+
+namespace cws {
+
+TFuncPointer* FuncPointerOf(const Variant& value) noexcept {
+    if (value.tag() != varUnknown) return nullptr;
+    return dynamic_cast<TFuncPointer*>(value.interfacePayload());
+}
+
+TFuncRefExpr::TFuncRefExpr(const TScriptPos& pos, TFuncSymbol* routine)
+    : TTypedExpr(routine), Pos(pos), Routine(routine), pointer_(makeRef<TFuncPointer>(routine)) {}
+
+Variant TFuncRefExpr::ComputeVariant(TcwsExecution&) { return Variant(static_cast<IInterface*>(pointer_.get())); }
+Ref<IInterface> TFuncRefExpr::ComputeIntf(TcwsExecution&) { return Ref<IInterface>(pointer_.get()); }
+
+TFuncPtrExpr::TFuncPtrExpr(const TScriptPos& pos, TFuncSymbol* routineType, TTypedExpr* pointer)
+    : TTypedExpr(routineType->ResultType()), Pos(pos), RoutineType(routineType), Pointer(pointer) {}
+
+TExprBase* TFuncPtrExpr::ChildAt(size_t i) const {
+    if (i == 0) return Pointer;
+    return i <= Args.size() ? Args[i - 1] : nullptr;
+}
+
+UnicodeString TFuncPtrExpr::RoutineTitle() const { return RoutineType->FullName(); }
+
+void TFuncPtrExpr::PrepareCall() {
+    pushKinds_.clear();
+    for (size_t i = 0; i < Args.size() && i < RoutineType->ParamCount(); ++i)
+        pushKinds_.push_back(PushKindFor(*RoutineType->Param(i), Args[i]));
+    hasResult_ = RoutineType->ResultType() != nullptr;
+    if (TTypeSymbol* type = RoutineType->ResultType(); type && type->CellCount == 1) type->DefaultAsVariant(resultDefault_);
+}
+
+TFuncSymbol* TFuncPtrExpr::target(TcwsExecution& exec) {
+    TFuncPointer* pointer = nullptr;
+    try {
+        pointer = FuncPointerOf(Pointer->ComputeVariant(exec));
+    } catch (...) {
+        exec.RecordErrorExpr(this);
+        throw;
+    }
+    if (!pointer) FailWith(exec, UnicodeString(u"Function pointer is nil"));
+    return pointer->Routine;
+}
+
+// A built-in routine reads its arguments straight from the nodes; a script routine gets a frame
+// laid out as its own parameters say.
+template <class ReadResult, class Magic>
+auto TFuncPtrExpr::call(TcwsExecution& exec, ReadResult read, Magic magic) -> decltype(read(exec, 0)) {
+    TFuncSymbol* routine = target(exec);
+    if (auto* builtin = dynamic_cast<TInternalMagicFunction*>(routine->Body.get())) {
+        // Script errors pass unchanged; a host failure becomes a script error at this call.
+        try {
+            return magic(*builtin, TExprBaseListExec(Args, exec));
+        } catch (const Exception&) {
+            ConvertHostError(exec);
+        }
+    }
+    auto* body = dynamic_cast<TcwsProcedure*>(routine->Body.get());
+    if (!body) FailWith(exec, u"Function \"" + routine->Name + u"\" has no implementation");
+    const int32_t resultOffset = routine->ResultSymbol ? routine->ResultSymbol->FrameOffset : 0;
+    auto push = [&](int32_t calleeBase) {
+        PushArguments(exec, calleeBase, Args.data(), pushKinds_.size(),
+                      [&](size_t i) { return TPushEntry{routine->Param(i)->FrameOffset, pushKinds_[i]}; });
+        if (hasResult_ && routine->ResultSymbol) exec.Stack().WriteVariant(calleeBase + resultOffset, resultDefault_);
+    };
+    return RunScriptCall(exec, this, body, routine->ParamAllocator.CellsAllocated, resultOffset, push, read);
+}
+
+int64_t TFuncPtrExpr::ComputeInt(TcwsExecution& exec) {
+    return call(
+        exec, [](TcwsExecution& e, int32_t cell) { return e.Stack().ReadInteger(cell); },
+        [](TInternalMagicFunction& f, const TExprBaseListExec& args) { return f.DoEvalAsInteger(args); });
+}
+
+double TFuncPtrExpr::ComputeFloat(TcwsExecution& exec) {
+    return call(
+        exec, [](TcwsExecution& e, int32_t cell) { return e.Stack().ReadFloat(cell); },
+        [](TInternalMagicFunction& f, const TExprBaseListExec& args) { return f.DoEvalAsFloat(args); });
+}
+
+UnicodeString TFuncPtrExpr::ComputeText(TcwsExecution& exec) {
+    return call(
+        exec, [](TcwsExecution& e, int32_t cell) { return e.Stack().ReadString(cell); },
+        [](TInternalMagicFunction& f, const TExprBaseListExec& args) { return f.DoEvalAsString(args); });
+}
+
+bool TFuncPtrExpr::ComputeBool(TcwsExecution& exec) {
+    return call(
+        exec, [](TcwsExecution& e, int32_t cell) { return e.Stack().ReadBoolean(cell); },
+        [](TInternalMagicFunction& f, const TExprBaseListExec& args) { return f.DoEvalAsBoolean(args); });
+}
+
+Variant TFuncPtrExpr::ComputeVariant(TcwsExecution& exec) {
+    if (!hasResult_) {
+        Perform(exec);
+        return {};
+    }
+    return call(
+        exec, [](TcwsExecution& e, int32_t cell) { return e.Stack().ReadVariant(cell); },
+        [](TInternalMagicFunction& f, const TExprBaseListExec& args) { return f.DoEvalAsVariant(args); });
+}
+
+void TFuncPtrExpr::Perform(TcwsExecution& exec) {
+    call(
+        exec, [](TcwsExecution&, int32_t) {}, [](TInternalMagicFunction& f, const TExprBaseListExec& args) { f.DoEvalProc(args); });
+}
+
+bool TAssignedFuncPtrExpr::ComputeBool(TcwsExecution& exec) { return FuncPointerOf(Operand->ComputeVariant(exec)) != nullptr; }
+
+} // namespace cws
