@@ -1,6 +1,7 @@
 // plumet-run: the run command without a window. A macro applied to a page file; the message
 // pane's text on standard output.
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <iterator>
 #include <string>
@@ -106,6 +107,11 @@ void writeOutput(const std::string& name, const std::string& bytes) {
     file.Commit();
 }
 
+std::string macroFolder(const std::string& macroPath) {
+    std::string folder = std::filesystem::path(macroPath).parent_path().string();
+    return folder.empty() ? std::string(".") : folder;
+}
+
 int usage(const std::string& problem) {
     std::cerr << "plumet-run: " << problem << "\nTry 'plumet-run --help'.\n";
     return kExitUsage;
@@ -173,6 +179,8 @@ int main(int argc, char** argv) {
     control.SetText(page.Text);
     plumet::TEditorApi editor(control);
     plumet::TCorvidWebScript engine;
+    // A macro finds the units that sit next to it.
+    if (macroPath != "-") engine.Config.ScriptPaths.push_back(cws::UnicodeString::fromUtf8(macroFolder(macroPath)));
     plumet::TRunReport report;
     try {
         report = plumet::RunMacro(engine, editor, notationIndex, macro.Text);

@@ -3,6 +3,7 @@
 #include "cwsBaseTypes.h"
 #include "cwsCompilerState.h"
 #include "cwsDataExprs.h"
+#include "cwsFileSystem.h"
 #include "cwsFlowExprs.h"
 #include "cwsFunctions.h"
 #include "cwsKeywords.h"
@@ -79,10 +80,21 @@ Ref<TcwsMainProgram> TcwsCompiler::Compile(const UnicodeString& text, TcwsConfig
 
     TSourceFile* file = program.Sources.AddSource(kMainModuleName, text, TSourceKind::skMain, mainFileName);
     TStringUnifier unifier;
+    s.Unifier = &unifier;
+    s.FileSystem = configuration.CompileFileSystem ? configuration.CompileFileSystem->AllocateFileSystem()
+                                                   : Ref<IcwsFileSystem>(new TcwsOSFileSystem());
+    s.FileSystem->SetSearchPaths(configuration.ScriptPaths);
     s.Tokenizer = rules_->CreateTokenizer(&messages, &unifier);
     try {
         tok().EnterSource(file);
         compileMainSource();
+        compilePendingImplementations();
+        for (int i = 0; i < program.Units.Count(); ++i) {
+            TUnitMainSymbol* unit = program.Units[i];
+            if (!sameNames(unit->Name.view(), u"System") && !sameNames(unit->Name.view(), u"Internal"))
+                unit->VerifyComplete(messages);
+        }
+        orderUnitInitialization();
     } catch (const ECompileError&) {
         // Recorded already.
     } catch (const ECompileException& e) {
@@ -91,6 +103,8 @@ Ref<TcwsMainProgram> TcwsCompiler::Compile(const UnicodeString& text, TcwsConfig
         messages.ReportError(NullPos, e.Message());
     }
     if (!program.MainCode) program.MainCode = program.Arena().New<TBlockExpr>(NullPos);
+    // Units waiting for their implementation keep tokenizers over this compilation's strings.
+    s.PendingImplementations.clear();
     if (messages.Phase() == TMessagesPhase::mpCompiling) messages.SetPhase(TMessagesPhase::mpCompleted);
     messages.Revalidate();
     s.Tokenizer.reset();
@@ -101,56 +115,26 @@ Ref<TcwsMainProgram> TcwsCompiler::Compile(const UnicodeString& text, TcwsConfig
 
 void TcwsCompiler::compileMainSource() {
     State& s = *s_;
-    if (tok().Take(ttPROGRAM) || tok().Take(ttLIBRARY)) {
-        s.ProgramHeader = true;
-        s.Section = TCompilerSection::secProgram;
-        if (!tok().PeekIdentifier()) {
-            msgs().ReportError(tok().LastPos(), u"Name expected");
-        } else {
-            tok().Advance();
+    if (tok().Peek(ttUNIT)) {
+        compileMainUnit();
+    } else {
+        if (tok().Take(ttPROGRAM) || tok().Take(ttLIBRARY)) {
+            s.ProgramHeader = true;
+            s.Section = TCompilerSection::secProgram;
+            if (!tok().PeekIdentifier()) {
+                msgs().ReportError(tok().LastPos(), u"Name expected");
+            } else {
+                tok().Advance();
+            }
+            if (!tok().Take(ttSEMI)) msgs().ReportError(tok().LastPos(), u"\";\" expected");
         }
-        if (!tok().Take(ttSEMI)) msgs().ReportError(tok().LastPos(), u"\";\" expected");
+        referenceImplicitUnits();
+        s.Program->MainCode = compileRootStatements(TTokenTypes{});
+        s.Table->VerifyEntries(msgs());
     }
-    referenceUnits();
-    compileRootStatements();
-    s.Table->VerifyEntries(msgs());
     if (!tok().ConditionalStack.empty())
         msgs().ReportError(tok().ConditionalStack.back().ScriptPos, u"Unbalanced conditional directive");
     if (optimizeAllowed()) s.Program->MainCode = simplify(s.Program->MainCode);
-}
-
-void TcwsCompiler::referenceUnits() {
-    State& s = *s_;
-    // The built-in routines come first; the host's units are searched before them.
-    RegisterBuiltinLibraries();
-    Ref<TStaticSymbolTable> internal = TInternalUnit::Instance().BuildUnitTable(s.Config->SystemSymbols());
-    s.Table->AttachParentAt(0, internal.get());
-    for (const TcwsHostUnit& unit : s.Config->Units) s.Table->AttachParentAt(0, unit.Table.get());
-}
-
-void TcwsCompiler::readUses() {
-    State& s = *s_;
-    std::vector<UnicodeString> seen;
-    do {
-        if (!tok().PeekIdentifier()) msgs().ReportAbort(tok().LastPos(), u"Name expected");
-        TScriptPos pos = tok().GetToken()->Pos;
-        UnicodeString name = tok().GetToken()->Str;
-        tok().Advance();
-        while (tok().Take(ttDOT)) {
-            if (!tok().PeekAnyWord()) msgs().ReportAbort(tok().LastPos(), u"Name expected");
-            name = name + u"." + tok().GetToken()->Str;
-            tok().Advance();
-        }
-        for (const UnicodeString& other : seen)
-            if (sameNames(other.view(), name.view()))
-                msgs().ReportHintFmt(pos, u"Unit \"%s\" redeclared", {Variant(name)});
-        seen.push_back(name);
-        bool known = sameNames(name.view(), u"System") || sameNames(name.view(), u"Internal") ||
-                     sameNames(name.view(), u"Default");
-        for (const TcwsHostUnit& unit : s.Config->Units) known = known || sameNames(unit.Name.view(), name.view());
-        if (!known) msgs().ReportErrorFmt(pos, u"Unknown unit \"%s\"", {Variant(name)});
-    } while (tok().Take(ttCOMMA));
-    if (!tok().Take(ttSEMI)) msgs().ReportError(tok().LastPos(), u"\";\" expected");
 }
 
 // The spellings of the end set in ordinal order joined by " or ", each quoted except the literal
@@ -180,46 +164,92 @@ void TcwsCompiler::abortUnexpected(const TTokenTypes& endSet) {
 
 void TcwsCompiler::reportUnexpected(const TTokenTypes& endSet) { abortUnexpected(endSet); }
 
-void TcwsCompiler::compileRootStatements() {
+TBlockExpr* TcwsCompiler::compileRootStatements(const TTokenTypes& endSet, TTokenType* finalToken) {
     State& s = *s_;
+    if (finalToken) *finalToken = ttNone;
     auto* block = s.Program->Arena().New<TBlockExpr>(tok().ScanPos());
-    s.Program->MainCode = block;
+    // Sections, uses and the final "end." belong to the outermost level of a source only.
+    const bool outermost = endSet.IsEmpty();
     bool flowEnded = false, warned = false;
     while (tok().MoreTokens()) {
+        if (TTokenType found = tok().TakeAny(endSet); found != ttNone) {
+            if (finalToken) *finalToken = found;
+            return block;
+        }
         if (flowEnded && !warned) {
             msgs().ReportWarning(tok().GetToken()->Pos, u"Unreachable code");
             warned = true;
         }
-        if (tok().Peek(ttEND)) {
-            // Only a unit's implementation section closes with "end."; the source ends here all the same.
-            msgs().ReportError(tok().GetToken()->Pos, u"Unexpected END");
-            tok().Advance();
-            if (!tok().Take(ttDOT)) msgs().ReportError(tok().LastPos(), u"Dot \".\" expected");
-            s.Section = TCompilerSection::secEnded;
-            return;
+        if (outermost) {
+            TTokenRecord* token = tok().GetToken();
+            switch (token->TokenType) {
+            case ttEND:
+                // Only a unit's implementation section closes with "end."; the source ends here all the same.
+                if (s.Section != TCompilerSection::secImplementation) msgs().ReportError(token->Pos, u"Unexpected END");
+                tok().Advance();
+                if (!tok().Take(ttDOT)) msgs().ReportError(tok().LastPos(), u"Dot \".\" expected");
+                s.Section = TCompilerSection::secEnded;
+                return block;
+            case ttIMPLEMENTATION:
+                if (s.CurrentUnit && s.Section == TCompilerSection::secInterface) {
+                    tok().Advance();
+                    if (enterImplementation()) return block;
+                    continue;
+                }
+                msgs().ReportErrorFmt(token->Pos, u"Unexpected section declaration \"%s\"", {Variant(u"implementation")});
+                tok().Advance();
+                continue;
+            case ttINITIALIZATION:
+            case ttFINALIZATION:
+                if (!s.CurrentUnit) break;
+                compileUnitBlocks();
+                return block;
+            case ttUSES:
+                tok().Advance();
+                readUses();
+                continue;
+            case ttPROCEDURE:
+            case ttFUNCTION: {
+                if (s.Section != TCompilerSection::secInterface) break;
+                TTokenType kind = token->TokenType;
+                tok().Advance();
+                compileInterfaceRoutine(kind);
+                continue;
+            }
+            default: break;
+            }
         }
-        if (tok().Peek(ttIMPLEMENTATION)) {
-            msgs().ReportErrorFmt(tok().GetToken()->Pos, u"Unexpected section declaration \"%s\"",
-                                  {Variant(u"implementation")});
-            tok().Advance();
-            continue;
-        }
+        TScriptPos statementPos = tok().GetToken()->Pos;
         bool beganWithBegin = tok().Peek(ttBEGIN);
         bool isDeclaration = false;
         TExprBase* statement = compileStatementOrDeclaration(true, isDeclaration);
+        bool inUnitSection =
+            s.Section == TCompilerSection::secInterface || s.Section == TCompilerSection::secImplementation;
+        if (outermost && inUnitSection && !isDeclaration) {
+            msgs().ReportError(statementPos, u"Unexpected statement");
+            statement = nullptr;
+        }
         if (statement) {
             block->AddStatement(statement);
             if (statement->ExitKind() != TLoopExitable::leNotExitable) flowEnded = true;
         }
-        if (beganWithBegin && tok().Take(ttDOT)) {
+        if (outermost && !s.CurrentUnit && beganWithBegin && tok().Take(ttDOT)) {
             // begin ... end. closes the program: nothing after it is read.
             s.Section = TCompilerSection::secEnded;
-            return;
+            return block;
         }
         if (isDeclaration) continue;  // a declaration consumed its own separator
         if (tok().Take(ttSEMI)) continue;
+        if (!outermost) {
+            if (TTokenType found = tok().TakeAny(endSet); found != ttNone) {
+                if (finalToken) *finalToken = found;
+                return block;
+            }
+            reportUnexpected(endSet);
+        }
         if (tok().MoreTokens()) reportUnexpected(TTokenTypes{});
     }
+    return block;
 }
 
 } // namespace cws

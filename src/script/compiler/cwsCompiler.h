@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,10 @@ namespace cws {
 
 class TcwsMainProgram;
 class TcwsCompilerContext;
+class TcwsCustomFileSystem;
+class TUnitMainSymbol;
+class TSourceFile;
+struct TSourceReading;
 class TTokenizer;
 class TPascalTokenizerStateRules;
 class TSymbolTable;
@@ -54,7 +59,17 @@ enum TCompilerOption : uint32_t {
 struct TcwsHostUnit {
     UnicodeString Name;
     Ref<TStaticSymbolTable> Table;
+    // Units this one uses; each must be offered too.
+    std::vector<UnicodeString> Dependencies;
+    // Non-empty for a deprecated unit; "!" when deprecated without a message.
+    UnicodeString DeprecationNote;
+    // Visible without uses even when coExplicitUnitUses is set.
+    bool AlwaysVisible = false;
 };
+
+// Asked for a unit the configuration does not offer: answers its source text (empty when it has
+// none) and may set where the text came from.
+using TcwsNeedUnitEvent = std::function<UnicodeString(const UnicodeString& unitName, UnicodeString& location)>;
 
 class TcwsConfiguration {
 public:
@@ -72,6 +87,11 @@ public:
     int64_t TimeoutMilliseconds = 0;
     // Visible without uses, in this order, after the system table.
     std::vector<TcwsHostUnit> Units;
+    // Folders searched for unit files (NAME.pas), in order.
+    std::vector<UnicodeString> ScriptPaths;
+    // Supplies the file system unit files are read through; none: the operating system's.
+    TcwsCustomFileSystem* CompileFileSystem = nullptr;
+    TcwsNeedUnitEvent OnNeedUnit;
 
     // Built on first use and shared by every program compiled with this configuration.
     TSystemSymbols& SystemSymbols();
@@ -94,9 +114,30 @@ private:
     struct State;
     // Driver.
     void compileMainSource();
-    void compileRootStatements();
-    void referenceUnits();
+    // Root items up to a token of endSet (consumed and answered; ttNone at the end of the text).
+    TBlockExpr* compileRootStatements(const TTokenTypes& endSet, TTokenType* finalToken = nullptr);
+
+    // Units.
+    void referenceImplicitUnits();
     void readUses();
+    TUnitMainSymbol* resolveUnit(const TScriptPos& pos, const UnicodeString& name,
+                                 const UnicodeString& requestedBy = {});
+    const std::vector<TcwsHostUnit>& offeredUnits();
+    TUnitMainSymbol* hostUnitMain(const TScriptPos& pos, const TcwsHostUnit& host);
+    TUnitMainSymbol* newSourceUnit(const UnicodeString& name);
+    void compileUnitSource(TSourceFile* file, TUnitMainSymbol* unit);
+    void swapSourceReading(TSourceReading& other);
+    void compileMainUnit();
+    void readUnitHeader(const UnicodeString& checkedName);
+    // The statements read at the root of a unit, then its initialization section, run at start.
+    void finishUnitSource(TBlockExpr* rootBlock);
+    void checkUnitName(const UnicodeString& name, const TScriptPos& pos, const UnicodeString& fileName);
+    // Answers true when the rest of the unit waits until the main source is compiled.
+    bool enterImplementation();
+    void compileUnitBlocks();
+    void compileInterfaceRoutine(TTokenType kindToken);
+    void compilePendingImplementations();
+    void orderUnitInitialization();
     void reportUnexpected(const TTokenTypes& endSet);
     [[noreturn]] void abortUnexpected(const TTokenTypes& endSet);
 

@@ -6,13 +6,17 @@
 
 #include "cwsCompiler.h"
 #include "cwsCompilerContext.h"
+#include "cwsFileSystem.h"
 #include "cwsFuncSymbols.h"
 #include "cwsPascalTokenizer.h"
 #include "cwsProgram.h"
 #include "cwsSymbolTable.h"
 #include "cwsSystemUnit.h"
+#include "cwsUnitSymbols.h"
 
 namespace cws {
+
+class TStringUnifier;
 
 // The special functions' names, which no declaration may take.
 bool isReservedName(std::u16string_view name);
@@ -25,6 +29,20 @@ enum class TCompilerSection : uint8_t { secNone = 0, secUnitHeader = 1, secProgr
 // The nesting a macro may use, and the length of one operator chain (its nodes nest as deeply).
 constexpr int kMaxNesting = 512;
 constexpr int kMaxOperatorChain = 4096;
+
+// Where the reading of one source stands: put aside while another source is read, and kept for
+// a unit whose implementation waits until the main source is compiled.
+struct TSourceReading {
+    std::unique_ptr<TTokenizer> Tokenizer;
+    TSymbolTable* Table = nullptr;
+    std::vector<TSymbolTable*> TableStack;
+    TCompilerSection Section = TCompilerSection::secNone;
+    bool ProgramHeader = false;
+    bool FirstRootStatementSeen = false;
+    TUnitMainSymbol* CurrentUnit = nullptr;
+    std::vector<UnicodeString> InterfaceUses;
+    TBlockExpr* InitializationSection = nullptr;
+};
 
 struct TcwsCompiler::State {
     TcwsConfiguration* Config = nullptr;
@@ -59,6 +77,21 @@ struct TcwsCompiler::State {
     TExprBase* PendingStatement = nullptr;
     // Reading an argument where a type name may stand for a value.
     bool TypeAsValue = false;
+
+    // Units: the unit whose source is being read (none for a program), the names of units whose
+    // interface is being resolved (a name met again is a circle), the units used in the current
+    // interface section, and implementations still to read.
+    TStringUnifier* Unifier = nullptr;
+    Ref<IcwsFileSystem> FileSystem;
+    TUnitMainSymbol* CurrentUnit = nullptr;
+    TUnitMainSymbol* MainUnit = nullptr;  // when the main text is a unit
+    std::vector<UnicodeString> ResolvingUnits;
+    std::vector<UnicodeString> InterfaceUses;
+    std::vector<TSourceReading> PendingImplementations;
+    // The initialization section just read; it runs after the statements that precede it.
+    TBlockExpr* InitializationSection = nullptr;
+    // The System and Internal units, then the configuration's; filled on first use.
+    std::vector<TcwsHostUnit> OfferedUnits;
     // The expected type of the operand whose name is being read; taken by the name reference.
     TTypeSymbol* OperandExpected = nullptr;
 };

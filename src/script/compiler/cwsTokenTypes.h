@@ -196,6 +196,7 @@ public:
     }
     constexpr void Include(TTokenType t) { bits_[t >> 6] |= uint64_t(1) << (t & 63); }
     constexpr bool Contains(TTokenType t) const { return (bits_[t >> 6] >> (t & 63)) & 1; }
+    constexpr bool IsEmpty() const { return !(bits_[0] | bits_[1] | bits_[2]); }
     constexpr TTokenTypes operator+(const TTokenTypes& o) const {
         TTokenTypes r;
         for (int i = 0; i < 3; ++i) r.bits_[i] = bits_[i] | o.bits_[i];

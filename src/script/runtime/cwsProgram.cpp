@@ -58,8 +58,11 @@ void TcwsProcedure::Run(TcwsExecution& exec) {
     const int32_t locals = Locals.CellsAllocated;
     stack.PushCells(locals);
     try {
+        if (!PreConditions.empty()) CheckContract(exec, PreConditions, u"Pre-condition failed in %s%s, %s", QualifiedRoutineName());
         if (InitCode) InitCode->Perform(exec);
         if (MainCode) MainCode->Perform(exec);
+        if (exec.Status == TFlowStatus::esExit) exec.Status = TFlowStatus::esNone;
+        if (!PostConditions.empty()) CheckContract(exec, PostConditions, u"Post-condition failed in %s%s, %s", QualifiedRoutineName());
     } catch (...) {
         stack.PopCells(locals);
         exec.Status = TFlowStatus::esNone;
@@ -80,6 +83,7 @@ TcwsMainProgram::~TcwsMainProgram() {
     assert(executions_.empty());
     // Routine symbols refer to their bodies, so the tables that hold them go before the bodies.
     RootTable = nullptr;
+    Units.Clear();
     for (auto& procedure : procedures_) procedure->Table = nullptr;
 }
 

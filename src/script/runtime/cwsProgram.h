@@ -14,6 +14,7 @@
 #include "cwsRefCounted.h"
 #include "cwsScriptSource.h"
 #include "cwsSymbols.h"
+#include "cwsUnitSymbols.h"
 
 namespace cws {
 
@@ -66,6 +67,20 @@ public:
     TcwsMainProgram* RootProgram;
 };
 
+class TTypedExpr;
+
+// One require or ensure clause: a condition and the text shown when it fails.
+struct TContractClause {
+    TScriptPos Pos;
+    TTypedExpr* Test;     // arena node
+    TTypedExpr* Message;  // arena node
+};
+
+// Raises the first failing clause's text made from the format, the routine's name, the clause's
+// position and its message.
+void CheckContract(TcwsExecution& exec, const std::vector<TContractClause>& clauses, const char16_t* format,
+                   const UnicodeString& routineName);
+
 // The body of one script routine.
 // The body of one script routine. It is the routine's executable; the program owns it, so the
 // reference count of the interface has nothing to do.
@@ -83,6 +98,8 @@ public:
     void Run(TcwsExecution& exec);
 
     TFuncSymbol* Routine;
+    std::vector<TContractClause> PreConditions;
+    std::vector<TContractClause> PostConditions;
     // The scope of the body's locals; nested routines are declared in it, so it lives as long as
     // the code that calls them.
     Ref<TSymbolTable> Table;
@@ -132,6 +149,8 @@ public:
     // The program's root scope and what it stands on (kept alive with the program).
     Ref<TSymbolTable> RootTable;
     Ref<RefCounted> SystemSymbols;
+    // Every unit the program uses or is, in the order they were met.
+    TUnitMainSymbols Units;
     // Runs finished and their total time, taken by RunStatistics.
     void AddRunStatistics(int64_t milliseconds);
     std::pair<int64_t, int64_t> RunStatistics();

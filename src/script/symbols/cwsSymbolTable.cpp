@@ -533,6 +533,23 @@ TSymbol* TUnitImplementationTable::LookupOwn(std::u16string_view name) const {
     return interface_ ? interface_->LookupOwn(name) : nullptr;
 }
 
+bool TUnitImplementationTable::EachLocalNamed(std::u16string_view name, TSymbolCallback callback) const {
+    if (EachOwnNamed(name, callback)) return true;
+    return interface_ && static_cast<const TSymbolTable*>(interface_)->EachOwnNamed(name, callback);
+}
+
+// The interface's entries were offered with this table's, so a walk must not offer them again;
+// the interface's parents are still walked.
+bool TUnitImplementationTable::VisitInScope(std::u16string_view name, TSymbolCallback callback,
+                                            TScopeWalk& walk) const {
+    bool interfaceIsNew = interface_ && walk.Visited.Insert(interface_);
+    if (EachOwnNamed(name, callback)) return true;
+    if (interfaceIsNew && static_cast<const TSymbolTable*>(interface_)->EachOwnNamed(name, callback)) return true;
+    PushParents(walk);
+    if (interfaceIsNew) interface_->PushParents(walk);
+    return false;
+}
+
 bool TUnitImplementationTable::WalkHelpers(const TTypeSymbol* type, TSymbolCallback callback,
                                            THelperWalk& walk) const {
     if (walk.Expanded.Contains(this)) return false;

@@ -379,10 +379,13 @@ public:
 
     bool BelongsToUnit() const override { return false; }
     TSymbol* LookupOwn(std::u16string_view name) const override;
+    // Own entries, then the interface's: an implementation completes what the interface declared.
+    bool EachLocalNamed(std::u16string_view name, TSymbolCallback callback) const override;
 
     TUnitSymbolTable* InterfaceTable() const noexcept { return interface_; }
 
 protected:
+    bool VisitInScope(std::u16string_view name, TSymbolCallback callback, TScopeWalk& walk) const override;
     bool WalkHelpers(const TTypeSymbol* type, TSymbolCallback callback, THelperWalk& walk) const override;
 
 private:

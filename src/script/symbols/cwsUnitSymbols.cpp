@@ -10,8 +10,6 @@ namespace cws {
 
 // ---- TUnitMainSymbol
 
-TUnitMainSymbol::TBlockJoiner TUnitMainSymbol::BlockJoiner = nullptr;
-
 TUnitMainSymbol::TUnitMainSymbol(UnicodeString name, TUnitSymbolTable* publicScope, TUnitMainSymbols* unitList)
     : TSourceSymbol(std::move(name)), PublicScope(publicScope) {
     if (PublicScope) PublicScope->OwnerUnit = this;
@@ -51,15 +49,6 @@ void TUnitMainSymbol::RestoreParents() {
     assert(PublicScope->ParentCount() == 0 && "parents were attached while others were parked");
     for (TSymbolTable* parent : ParkedParents) PublicScope->AttachParent(parent);
     ParkedParents.clear();
-}
-
-void TUnitMainSymbol::AppendInitialization(Ref<RefCounted> statement) {
-    if (!StartupCode) {
-        StartupCode = std::move(statement);
-        return;
-    }
-    assert(BlockJoiner && "initialization blocks need the control-flow nodes");
-    if (BlockJoiner) StartupCode = BlockJoiner(StartupCode, statement);
 }
 
 void TUnitMainSymbol::AppendDependency(TUnitMainSymbol* unit) {

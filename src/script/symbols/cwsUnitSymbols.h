@@ -14,6 +14,7 @@
 namespace cws {
 
 class TcwsCompileMessageList;
+class TExprBase;
 class TNameObjectHash;
 class TUnitMainSymbols;
 class TUnitSymbol;
@@ -26,11 +27,6 @@ public:
 
 class TUnitMainSymbol : public TSourceSymbol {
 public:
-    // Joins the initialization code so far and one more statement into a block; installed by
-    // the control-flow nodes, which own blocks.
-    using TBlockJoiner = Ref<RefCounted> (*)(const Ref<RefCounted>& code, const Ref<RefCounted>& statement);
-    static TBlockJoiner BlockJoiner;
-
     // Appends itself to the program's unit list when one is given; owns the interface table.
     TUnitMainSymbol(UnicodeString name, TUnitSymbolTable* publicScope, TUnitMainSymbols* unitList = nullptr);
     ~TUnitMainSymbol() override;
@@ -47,7 +43,6 @@ public:
     void ParkParents();
     void RestoreParents();
 
-    void AppendInitialization(Ref<RefCounted> statement);
     // Keeps registration order; a unit is listed once.
     void AppendDependency(TUnitMainSymbol* unit);
 
@@ -59,9 +54,9 @@ public:
     Ref<TSymbolTable> ImportScope;
     Ref<TUnitImplementationTable> PrivateScope;
     std::vector<TSymbolTable*> ParkedParents;  // not owned
-    // Statement nodes run at program start and end.
-    Ref<RefCounted> StartupCode;
-    Ref<RefCounted> ShutdownCode;
+    // Statement blocks run at program start and end; the program's node arena owns them.
+    TExprBase* StartupCode = nullptr;
+    TExprBase* ShutdownCode = nullptr;
     UnicodeString DeprecationNote;
     std::vector<TUnitMainSymbol*> DependsOn;  // not owned
 };
@@ -75,6 +70,7 @@ public:
     ~TUnitMainSymbols();
 
     void Add(TUnitMainSymbol* unit) { units_.emplace_back(unit); }
+    void Clear() { units_.clear(); }
     int Count() const noexcept { return int(units_.size()); }
     TUnitMainSymbol* operator[](int index) const noexcept { return units_[size_t(index)].get(); }
 

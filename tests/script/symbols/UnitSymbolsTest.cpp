@@ -37,13 +37,6 @@ Strings parentUnits(const TSymbolTable& table) {
     return names;
 }
 
-// A statement node as far as units are concerned: something owned.
-class TFakeStatement : public RefCounted {
-public:
-    explicit TFakeStatement(std::string text) : Text(std::move(text)) {}
-    std::string Text;
-};
-
 } // namespace
 
 // ---- registering units in a scope
@@ -162,28 +155,6 @@ TEST(UnitMainSymbol, ParkedParentsComeBackInOrder) {
     EXPECT_EQ(unit->PublicScope->ParentCount(), 2);
 }
 
-TEST(UnitMainSymbol, InitializationCodeJoinsIntoABlock) {
-    struct JoinerGuard {
-        TUnitMainSymbol::TBlockJoiner saved = TUnitMainSymbol::BlockJoiner;
-        ~JoinerGuard() { TUnitMainSymbol::BlockJoiner = saved; }
-    } guard;
-    TUnitMainSymbol::BlockJoiner = [](const Ref<RefCounted>& code, const Ref<RefCounted>& statement) -> Ref<RefCounted> {
-        auto* before = static_cast<TFakeStatement*>(code.get());
-        auto* added = static_cast<TFakeStatement*>(statement.get());
-        return makeRef<TFakeStatement>(before->Text + "; " + added->Text);
-    };
-    TUnitMainSymbols units;
-    TUnitMainSymbol* unit = newUnit(u"U", units);
-
-    Ref<TFakeStatement> first = makeRef<TFakeStatement>("first");
-    unit->AppendInitialization(first);
-    EXPECT_EQ(unit->StartupCode.get(), first.get());
-    unit->AppendInitialization(makeRef<TFakeStatement>("second"));
-    unit->AppendInitialization(makeRef<TFakeStatement>("third"));
-    EXPECT_EQ(static_cast<TFakeStatement*>(unit->StartupCode.get())->Text, "first; second; third");
-    EXPECT_EQ(unit->ShutdownCode, nullptr);
-}
-
 TEST(UnitMainSymbol, DependenciesKeepRegistrationOrderOnce) {
     TUnitMainSymbols units;
     TUnitMainSymbol* unit = newUnit(u"U", units);
@@ -193,7 +164,7 @@ TEST(UnitMainSymbol, DependenciesKeepRegistrationOrderOnce) {
     EXPECT_EQ(unit->DependsOn, (std::vector<TUnitMainSymbol*>{b, a}));
 }
 
-TEST(UnitMainSymbol, DestroyingTheUnitReleasesItsTablesAndCode) {
+TEST(UnitMainSymbol, DestroyingTheUnitReleasesItsTables) {
     Strings log;
     {
         TUnitMainSymbols units;
@@ -201,7 +172,6 @@ TEST(UnitMainSymbol, DestroyingTheUnitReleasesItsTablesAndCode) {
         unit->CreateImportScope()->Adopt(new TTracedSymbol(u"imported", log));
         unit->PublicScope->Adopt(new TTracedSymbol(u"public", log));
         unit->CreatePrivateScope()->Adopt(new TTracedSymbol(u"private", log));
-        unit->StartupCode = makeRef<TFakeStatement>("startup");
         EXPECT_EQ(units.Count(), 1);
         EXPECT_TRUE(log.empty());
     }
@@ -252,14 +222,6 @@ TEST(UnitMainSymbolDeathTest, MisuseStops) {
              unit->RestoreParents();
          },
          "while others were parked"},
-        {"a second statement without blocks",
-         [](TUnitMainSymbols& units) {
-             TUnitMainSymbol::BlockJoiner = nullptr;
-             TUnitMainSymbol* unit = newUnit(u"U", units);
-             unit->AppendInitialization(makeRef<TFakeStatement>("one"));
-             unit->AppendInitialization(makeRef<TFakeStatement>("two"));
-         },
-         "control-flow"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
