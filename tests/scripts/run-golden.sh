@@ -2,10 +2,14 @@
 # One macro golden case: NAME.pas is run through plumet-run (on NAME.page when present); the
 # message text must equal NAME.expect and, when NAME.page-expect exists, the page after the run
 # must equal it.
+#
+# The case runs from its own folder, so that units beside it are found and messages name them by
+# a path that does not depend on where the sources are checked out.
 set -u
 runner=$1
 case_file=$2
-base=${case_file%.pas}
+cd "$(dirname "$case_file")" || exit 1
+base=$(basename "$case_file" .pas)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -13,7 +17,7 @@ args=()
 if [ -f "$base.page" ]; then
   args+=(-p "$base.page" -o "$work/page")
 fi
-"$runner" "${args[@]}" "$case_file" > "$work/messages"
+"$runner" "${args[@]}" "$base.pas" > "$work/messages"
 status=$?
 if [ $status -ge 64 ]; then
   echo "plumet-run failed with status $status"

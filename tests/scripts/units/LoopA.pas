@@ -1,0 +1,9 @@
+unit LoopA;
+
+interface
+
+uses LoopB;
+
+implementation
+
+end.

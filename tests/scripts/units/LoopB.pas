@@ -1,0 +1,9 @@
+unit LoopB;
+
+interface
+
+uses LoopA;
+
+implementation
+
+end.

@@ -1,0 +1,7 @@
+unit Something;
+
+interface
+
+implementation
+
+end.

@@ -1,0 +1,11 @@
+unit Repeats;
+
+interface
+
+uses Counters;
+
+implementation
+
+uses Counters;
+
+end.

@@ -1,0 +1,9 @@
+unit Unfinished;
+
+interface
+
+procedure Promised;
+
+implementation
+
+end

@@ -1,0 +1,7 @@
+unit LowerCase;
+
+interface
+
+implementation
+
+end.

@@ -1,0 +1,9 @@
+unit Errors;
+
+interface
+
+PrintLn('statement');
+implementation
+implementation
+
+end

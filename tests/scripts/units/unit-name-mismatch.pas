@@ -1,0 +1,3 @@
+uses Misnamed, lowercase;
+
+PrintLn(Missing);

@@ -1,0 +1,5 @@
+uses Default, Default;
+uses NoSuchUnit;
+uses Default;
+
+PrintLn(Missing);

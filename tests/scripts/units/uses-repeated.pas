@@ -1,0 +1,4 @@
+uses Repeats;
+
+var i: Integer;
+i := 'not a number';

@@ -1,0 +1,6 @@
+uses Counters;
+
+PrintLn(Greeting);
+Bump;
+Bump;
+PrintLn(Counter, ' doubled is ', Twice(Counter));
