@@ -16,6 +16,7 @@
 namespace cws {
 
 class TcwsMainProgram;
+class TcwsProcedure;
 class TcwsCompilerContext;
 class TcwsCustomFileSystem;
 class TUnitMainSymbol;
@@ -218,6 +219,8 @@ private:
     TTypedExpr* routineValueOrCall(TTypedExpr* node, const TScriptPos& pos, TTypeSymbol* expected, bool forWrite);
     TTypedExpr* compilePointerCall(TTypedExpr* pointer, const TScriptPos& pos);
     TTypedExpr* compileAddressOf(TTypeSymbol* expected);
+    void compileContract(TSourceFuncSymbol& routine, TcwsProcedure& procedure, bool post);
+    TTypedExpr* compileOld();
     void readRoutineDirectives(TSourceFuncSymbol& routine, bool& isForward, bool& isOverload);
     TSourceFuncSymbol* declareRoutine(TSourceFuncSymbol* routine, const TScriptPos& namePos, bool isForward, bool isOverload);
 

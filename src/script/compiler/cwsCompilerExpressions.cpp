@@ -22,8 +22,6 @@ namespace cws {
 
 namespace {
 
-bool isBase(const TTypeSymbol* type, const TTypeSymbol* base) { return type && base && type->ResolvedType() == base; }
-
 const TTokenTypes kLevel1 = {ttEQ, ttNOT_EQ, ttEQ_EQ, ttEXCL_EQ, ttEQ_EQ_EQ, ttLESS, ttLESS_EQ, ttGTR, ttGTR_EQ,
                              ttIS, ttIMPLEMENTS, ttIN, ttIMPLIES, ttPLUS_PLUS, ttMINUS_MINUS};
 const TTokenTypes kLevel2 = {ttPLUS, ttMINUS, ttOR, ttXOR, ttNOT};
@@ -299,6 +297,7 @@ TTypedExpr* TcwsCompiler::compileOperand(TTypeSymbol* expected) {
     }
     default: break;
     }
+    if (token->TokenType == ttOLD && s.InPostConditions) return compileOld();
     if (token->TokenType == ttNAME || tok().PeekIdentifier()) {
         s.OperandExpected = expected;
         TExprBase* node = compileNameReference(false);

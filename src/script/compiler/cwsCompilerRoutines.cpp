@@ -193,8 +193,13 @@ void TcwsCompiler::compileRoutineBody(TSourceFuncSymbol* routine) {
     s.Level = routine->FrameLevel();
     enterScope(locals.get());
     try {
-        while (tok().Peek(ttVAR) || tok().Peek(ttCONST) || tok().Peek(ttPROCEDURE) || tok().Peek(ttFUNCTION)) {
-            if (tok().Peek(ttPROCEDURE) || tok().Peek(ttFUNCTION)) {
+        if (tok().Take(ttREQUIRE)) compileContract(*routine, *procedure, false);
+        // Routines nest only in a unit's implementation; elsewhere a routine ends the declarations.
+        auto nestedRoutine = [&] {
+            return s.Section == TCompilerSection::secImplementation && (tok().Peek(ttPROCEDURE) || tok().Peek(ttFUNCTION));
+        };
+        while (tok().Peek(ttVAR) || tok().Peek(ttCONST) || nestedRoutine()) {
+            if (nestedRoutine()) {
                 TTokenType kindToken = tok().GetToken()->TokenType;
                 tok().Advance();
                 compileRoutineDeclaration(kindToken);
@@ -214,7 +219,12 @@ void TcwsCompiler::compileRoutineBody(TSourceFuncSymbol* routine) {
             } while (tok().PeekIdentifier() && !tok().Peek(ttBEGIN));
         }
         if (!tok().Take(ttBEGIN)) msgs().ReportAbort(tok().LastPos(), u"BEGIN expected");
-        procedure->MainCode = compileStatementList(ttEND);
+        procedure->MainCode = compileStatementList(ttEND, ttENSURE);
+        if (s.LastEndToken == ttENSURE) {
+            s.OldCount = 0;
+            compileContract(*routine, *procedure, true);
+            if (!tok().Take(ttEND)) msgs().ReportAbort(tok().LastPos(), u"End of block expected");
+        }
         locals->VerifyEntries(msgs());
         if (!tok().Take(ttSEMI)) msgs().ReportError(tok().LastPos(), u"\";\" expected");
     } catch (...) {

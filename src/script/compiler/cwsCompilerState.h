@@ -21,6 +21,9 @@ class TStringUnifier;
 // The special functions' names, which no declaration may take.
 bool isReservedName(std::u16string_view name);
 
+// Whether the type is the base type, directly or through aliases.
+inline bool isBase(const TTypeSymbol* type, const TTypeSymbol* base) { return type && base && type->ResolvedType() == base; }
+
 
 // Where the root block stands in the source.
 enum class TCompilerSection : uint8_t { secNone = 0, secUnitHeader = 1, secProgram = 2, secInterface = 3,
@@ -94,6 +97,11 @@ struct TcwsCompiler::State {
     std::vector<TcwsHostUnit> OfferedUnits;
     // The expected type of the operand whose name is being read; taken by the name reference.
     TTypeSymbol* OperandExpected = nullptr;
+    // Reading ensure clauses, where old refers to values on entry; old values are numbered per block.
+    bool InPostConditions = false;
+    int OldCount = 0;
+    // The token that closed the last statement list.
+    TTokenType LastEndToken = ttNone;
 };
 
 // Counts one level of nesting for as long as it lives.

@@ -15,8 +15,6 @@ namespace cws {
 
 namespace {
 
-bool isBase(const TTypeSymbol* type, const TTypeSymbol* base) { return type && base && type->ResolvedType() == base; }
-
 bool isNullStatement(const TExprBase* e) { return dynamic_cast<const TNullExpr*>(e) != nullptr; }
 
 const TTokenTypes kAssignOperators = {ttASSIGN, ttPLUS_ASSIGN, ttMINUS_ASSIGN, ttTIMES_ASSIGN, ttDIVIDE_ASSIGN};
@@ -252,6 +250,7 @@ TExprBase* TcwsCompiler::compileStatementList(TTokenType endToken, TTokenType en
         if (tok().PeekAny(endSet) != ttNone) continue;
         reportUnexpected(endSet);
     }
+    s.LastEndToken = tok().GetToken()->TokenType;
     tok().Advance();
     leaveScope();
     return simplifyBlock(block);
@@ -577,8 +576,9 @@ TExprBase* TcwsCompiler::compileExit() {
             break;
         }
     markLoopExit(2);
-    if (!tok().MoreTokens() || tok().Peek(ttEND) || tok().Peek(ttELSE) || tok().Peek(ttUNTIL) || tok().Peek(ttSEMI))
-        return s.Program->Arena().New<TExitExpr>(pos);
+    // A plain exit may also stand right before the end of a try block or before postconditions.
+    static const TTokenTypes plainExitEnds{ttEND, ttELSE, ttUNTIL, ttSEMI, ttEXCEPT, ttFINALLY, ttENSURE};
+    if (!tok().MoreTokens() || tok().PeekAny(plainExitEnds) != ttNone) return s.Program->Arena().New<TExitExpr>(pos);
     // A value needs a routine with a result; the main program has none.
     TSourceFuncSymbol* routine = s.CurrentRoutine;
     if (!routine || !routine->ResultSymbol) msgs().ReportAbort(tok().GetToken()->Pos, u"No result required");

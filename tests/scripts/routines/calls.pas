@@ -45,18 +45,3 @@ PrintLn(FirstNegative(1, 2, 3));
 Count(5);
 PrintLn('');
 PrintLn(ParamCount);
-
-function Outer(n : Integer) : Integer;
-var
-   bonus := 1;
-
-   function Inner(k : Integer) : Integer;
-   begin
-      Result := k * n + bonus;
-   end;
-
-begin
-   Result := Inner(3) + 1;
-end;
-
-PrintLn(Outer(5));

@@ -18,17 +18,6 @@ end;
 procedure Nothing();
 begin
 end;
-function Counter(start : Integer) : Integer;
-var total : Integer;
-   procedure Add(k : Integer);
-   begin
-      total := total + k + start;
-   end;
-begin
-   total := 0;
-   Add(1); Add(2);
-   Result := total;
-end;
 var text := 'a';
 var i : Integer;
 for i := 1 to 3 do AddTo(text, 'b');
@@ -38,7 +27,6 @@ PrintLn(Tag('b', Tag('i', 'x')) + Tag('br'));
 Nothing();
 Nothing;
 Tag('ignored');
-PrintLn(Counter(10));
 var f : Float := 1;
 function Half(x : Float) : Float;
 begin
