@@ -1,0 +1,4 @@
+uses Nesting;
+
+PrintLn(Counter(10));
+PrintLn(Outer(5));
