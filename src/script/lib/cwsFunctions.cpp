@@ -1,5 +1,7 @@
 #include "cwsFunctions.h"
 
+#include "cwsStringFunctions.h"
+
 #include <cassert>
 
 #include "cwsDataContext.h"
@@ -151,6 +153,7 @@ void RegisterBuiltinLibraries() {
         DeclareBuiltin(&MagicFunction<TParamFunc>, u"Param", {u"Index", u"Integer"}, u"Variant");
         DeclareBuiltin(&MagicFunction<TParamStrFunc>, u"ParamStr", {u"Index", u"Integer"}, u"String");
         DeclareBuiltin(&MagicFunction<TParamCountFunc>, u"ParamCount", {}, u"Integer");
+        RegisterStringFunctions();
     });
 }
 

@@ -1,5 +1,11 @@
 #include "cwsMagicFuncExprs.h"
 
+#include "cwsCompilerContext.h"
+#include "cwsDataExprs.h"
+#include "cwsErrors.h"
+#include "cwsExecution.h"
+#include "cwsNodeArena.h"
+
 namespace cws {
 
 char16_t TExprBaseListExec::AsChar(size_t i, char16_t fallback) const {
@@ -23,6 +29,27 @@ bool TMagicFuncExpr::IsFoldable() const {
 }
 
 UnicodeString TMagicFuncExpr::RoutineTitle() const { return Routine->FullName(); }
+
+// A stateless call with constant arguments runs once now; when that fails the failure is a
+// compile error and the call stays.
+TExprBase* TMagicFuncExpr::Simplify(TcwsCompilerContext& context) {
+    if (!Typ || !IsFoldable()) return this;
+    TcwsExecution& exec = context.CompileTimeExecution();
+    TNodeArena& arena = context.Arena;
+    try {
+        switch (Body->Family()) {
+        case TMagicFamily::mfInteger: return arena.New<TConstIntExpr>(Pos, Typ, Body->DoEvalAsInteger(view(exec)));
+        case TMagicFamily::mfFloat: return arena.New<TConstFloatExpr>(Pos, Typ, Body->DoEvalAsFloat(view(exec)));
+        case TMagicFamily::mfString: return arena.New<TConstStringExpr>(Pos, Typ, Body->DoEvalAsString(view(exec)));
+        case TMagicFamily::mfBoolean: return arena.New<TConstBooleanExpr>(Pos, Typ, Body->DoEvalAsBoolean(view(exec)));
+        default: return arena.New<TConstExpr>(Pos, Typ, Body->DoEvalAsVariant(view(exec)));
+        }
+    } catch (const Exception& e) {
+        context.Messages.ReportErrorFmt(Pos, u"Evaluation of \"%s\" failed: %s %s",
+                                        {Variant(Routine->Name), Variant(UnicodeString(e.ClassName())), Variant(e.Message())});
+        return this;
+    }
+}
 
 std::u16string_view TMagicFuncExpr::ClassName() const noexcept {
     switch (Body->Family()) {

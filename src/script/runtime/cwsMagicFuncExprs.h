@@ -106,6 +106,7 @@ public:
     size_t ChildCount() const override { return Args.size(); }
     bool IsFoldable() const override;
     UnicodeString RoutineTitle() const override;
+    TExprBase* Simplify(TcwsCompilerContext& context) override;
 
     int64_t ComputeInt(TcwsExecution& exec) override;
     double ComputeFloat(TcwsExecution& exec) override;
