@@ -61,9 +61,9 @@ struct TcwsHostUnit {
     UnicodeString Name;
     Ref<TStaticSymbolTable> Table;
     // Units this one uses; each must be offered too.
-    std::vector<UnicodeString> Dependencies;
+    std::vector<UnicodeString> Dependencies = {};
     // Non-empty for a deprecated unit; "!" when deprecated without a message.
-    UnicodeString DeprecationNote;
+    UnicodeString DeprecationNote = {};
     // Visible without uses even when coExplicitUnitUses is set.
     bool AlwaysVisible = false;
 };
@@ -139,6 +139,10 @@ private:
     void compileInterfaceRoutine(TTokenType kindToken);
     void compilePendingImplementations();
     void orderUnitInitialization();
+    // Unit.Name: when the symbol found for a name is a unit, reads the dotted rest and answers
+    // the member of the unit's interface (name and pos then describe the member); any other
+    // symbol is answered as it is.
+    TSymbol* resolveUnitMember(TSymbol* symbol, UnicodeString& name, TScriptPos& pos);
     void reportUnexpected(const TTokenTypes& endSet);
     [[noreturn]] void abortUnexpected(const TTokenTypes& endSet);
 

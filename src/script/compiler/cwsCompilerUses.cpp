@@ -201,6 +201,31 @@ void TcwsCompiler::readUses() {
     if (!tok().Take(ttSEMI)) msgs().ReportError(tok().LastPos(), u"\";\" expected");
 }
 
+TSymbol* TcwsCompiler::resolveUnitMember(TSymbol* symbol, UnicodeString& name, TScriptPos& pos) {
+    auto* prefix = dynamic_cast<TUnitSymbol*>(symbol);
+    if (!prefix) return symbol;
+    // Dotted unit names are registered with the symbol of their first part.
+    TUnitSymbol* unit = prefix;
+    UnicodeString qualified = name;
+    for (;;) {
+        if (!tok().Take(ttDOT)) msgs().ReportAbort(tok().LastPos(), u"Dot \".\" expected");
+        if (!tok().PeekAnyWord()) msgs().ReportAbort(tok().LastPos(), u"Name expected");
+        UnicodeString member = tok().GetToken()->Str;
+        TScriptPos memberPos = tok().GetToken()->Pos;
+        tok().Advance();
+        if (TUnitSymbol* deeper = prefix->NamespaceLookup((qualified + u"." + member).view())) {
+            unit = deeper;
+            qualified = qualified + u"." + member;
+            continue;
+        }
+        TSymbol* found = unit->Main ? unit->Main->PublicScope->LookupOwn(member.view()) : nullptr;
+        if (!found) msgs().ReportAbortFmt(memberPos, u"Unknown name \"%s.%s\"", {Variant(qualified), Variant(member)});
+        name = member;
+        pos = memberPos;
+        return found;
+    }
+}
+
 // Every offered unit (or, with explicit uses, those that are always visible), each after the
 // units it depends on.
 void TcwsCompiler::referenceImplicitUnits() {
