@@ -213,6 +213,7 @@ private:
     Ref<TTypeSymbol> compileEnumeration(const UnicodeString& name);
     void readParameterGroups(TSourceFuncSymbol& routine);
     void readResultType(TSourceFuncSymbol& routine);
+    void checkMatchingParameters(const TFuncSymbol& declared, const TFuncSymbol& implemented, const TScriptPos& pos);
     bool readCallingConvention();
 
     // Routine types and routine values.

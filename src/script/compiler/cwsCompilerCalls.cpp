@@ -38,16 +38,20 @@ void TcwsCompiler::checkArguments(TFuncSymbol* routine, const TScriptPos& pos, s
     size_t checked = std::min(args.size(), routine->ParamCount());
     for (size_t i = 0; i < checked; ++i) {
         TParamSymbol* param = routine->Param(i);
-        if (param->ParamFlags & 4) break;  // variadic: any number of anything
+        if (param->ParamFlags & kParamFlagVariadic) break;  // any number of anything
         TTypedExpr*& arg = args[i];
-        arg = convertChecked(positions[i], param->TypeRef, arg, nullptr);
+        const bool byVar = param->PassingMode() == TParamPassing::ppVar;
+        // A var parameter refers to the argument itself, and a strict one takes it as it is.
+        if (!byVar && !(param->ParamFlags & kParamFlagStrict)) arg = convertChecked(positions[i], param->TypeRef, arg, nullptr);
         if (!arg->Typ) {
             msgs().ReportErrorFmt(positions[i], u"Argument %d expects type \"%s\"",
                                   {Variant(int64_t(i)), Variant(typeName(param->TypeRef))});
-        } else if (param->TypeRef && !param->TypeRef->AcceptsValueOf(arg->Typ)) {
+        } else if (param->TypeRef && (!param->TypeRef->AcceptsValueOf(arg->Typ) ||
+                                      (byVar && param->TypeRef->ResolvedType() != arg->Typ->ResolvedType() &&
+                                       !param->TypeRef->IdenticalTo(arg->Typ)))) {
             msgs().ReportErrorFmt(positions[i], u"Argument %d expects type \"%s\" instead of \"%s\"",
                                   {Variant(int64_t(i)), Variant(typeName(param->TypeRef)), Variant(typeName(arg->Typ))});
-        } else if (param->PassingMode() == TParamPassing::ppVar) {
+        } else if (byVar) {
             auto* data = dynamic_cast<TDataExpr*>(arg);
             if (!data || !data->CanStore())
                 msgs().ReportErrorFmt(positions[i], u"Argument %d (%s) cannot be passed as Var-parameter",

@@ -18,11 +18,13 @@ constexpr int64_t kRejected = -1;
 // What passing an argument of argType to a parameter of paramType costs; kRejected when the
 // parameter cannot take it. Only an identical type is free: a type that merely matches (an
 // enumeration for an Integer) must not win over the exact overload.
-int64_t argumentCost(const TBaseTypes& t, TTypeSymbol* paramType, TTypeSymbol* argType) {
+int64_t argumentCost(const TBaseTypes& t, const TParamSymbol& parameter, TTypeSymbol* argType) {
+    TTypeSymbol* paramType = parameter.TypeRef;
     if (!paramType || !argType) return kRejected;
     TTypeSymbol* param = paramType->ResolvedType();
     TTypeSymbol* arg = argType->ResolvedType();
     if (param == arg || param->IdenticalTo(arg)) return 0;
+    if (parameter.ParamFlags & kParamFlagStrict) return kRejected;
     if (arg == t.TypVariant) {
         if (!t.TypVariant->AcceptsValueOf(param)) return kRejected;
         return param == t.TypInteger ? 256 : 1;
@@ -36,7 +38,7 @@ int64_t candidateScore(const TBaseTypes& t, TFuncSymbol& candidate, const std::v
     if (candidate.ParamCount() < args.size()) return kRejected;
     int64_t sum = 0;
     for (size_t i = 0; i < args.size(); ++i) {
-        int64_t cost = argumentCost(t, candidate.Param(i)->TypeRef, args[i]->Typ);
+        int64_t cost = argumentCost(t, *candidate.Param(i), args[i]->Typ);
         if (cost == kRejected) return kRejected;
         sum += cost;
     }

@@ -68,6 +68,15 @@ void TcwsCompiler::readParameterGroups(TSourceFuncSymbol& routine) {
             tok().Advance();
         } while (tok().Take(ttCOMMA));
         if (!tok().Take(ttCOLON)) msgs().ReportAbort(tok().LastPos(), u"Colon \":\" expected");
+        bool strict = false;
+        if (tok().Peek(ttTYPE)) {
+            TScriptPos strictPos = tok().GetToken()->Pos;
+            tok().Advance();
+            static const char16_t* const words[] = {u"", u"const", u"var", u"lazy"};
+            if (passing == TParamPassing::ppByValue) strict = true;
+            else msgs().ReportErrorFmt(strictPos, u"Strict parameter typecheck is not support for \"%s\" parameters",
+                                       {Variant(words[int(passing)])});
+        }
         TScriptPos typePos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
         TTypeSymbol* type = readTypeName();
         if (passing == TParamPassing::ppLazy && routineTypeOf(type))
@@ -96,8 +105,8 @@ void TcwsCompiler::readParameterGroups(TSourceFuncSymbol& routine) {
             if (passing == TParamPassing::ppVar) param = makeRef<TVarParamSymbol>(paramName, type);
             else if (passing == TParamPassing::ppConst) param = MakeConstParam(paramName, type);
             else if (passing == TParamPassing::ppLazy) param = makeRef<TLazyParamSymbol>(paramName, type);
-            else if (defaultValue) param = makeRef<TParamSymbolWithDefaultValue>(paramName, type, defaultValue.get());
-            else param = makeRef<TParamSymbol>(paramName, type);
+            else if (defaultValue) param = makeRef<TParamSymbolWithDefaultValue>(paramName, type, defaultValue.get(), strict ? kParamFlagStrict : 0);
+            else param = makeRef<TParamSymbol>(paramName, type, strict ? kParamFlagStrict : 0);
             routine.AppendParam(param);
         }
     } while (tok().Take(ttSEMI));
@@ -144,20 +153,24 @@ TSourceFuncSymbol* TcwsCompiler::declareRoutine(TSourceFuncSymbol* routine, cons
     });
     bool anyOverloaded = std::any_of(sameName.begin(), sameName.end(), [](TSourceFuncSymbol* f) { return f->IsOverloaded(); });
 
+    // A header completes the forward declaration it repeats; without overloads the single waiting
+    // one is completed and every difference is reported against it.
     TSourceFuncSymbol* completed = nullptr;
     for (TSourceFuncSymbol* other : sameName)
         if (other->AwaitsDefinition() && other->SameSignatureAs(*routine)) completed = other;
-    if (!completed && !isOverload && !anyOverloaded && sameName.size() == 1 && sameName[0]->AwaitsDefinition()) {
+    if (!completed && !isOverload && !anyOverloaded && sameName.size() == 1 && sameName[0]->AwaitsDefinition())
         completed = sameName[0];
-        msgs().ReportErrorFmt(namePos, u"Declaration of \"%s\" differs from previous declaration", {Variant(name)});
-    }
     if (completed) {
+        checkMatchingParameters(*completed, *routine, namePos);
         completed->ClearForwardPosition();
         return completed;
     }
 
     if (otherSymbol || (!sameName.empty() && !isOverload && !anyOverloaded)) {
         msgs().ReportErrorFmt(namePos, u"Name \"%s\" already exists", {Variant(name)});
+    } else if (sameName.empty() && s.Section != TCompilerSection::secImplementation &&
+               s.Table->LookupScoped(name.view(), TcwsVisibility::cvMagic)) {
+        msgs().ReportHintFmt(namePos, u"Name \"%s\" could be ambiguous in its scope context", {Variant(name)});
     } else if (!sameName.empty()) {
         if (!isOverload)
             msgs().ReportErrorFmt(namePos, u"Overloaded procedure \"%s\" must be marked with the \"overload\" directive", {Variant(name)});
@@ -218,6 +231,7 @@ void TcwsCompiler::compileRoutineBody(TSourceFuncSymbol* routine) {
                 }
             } while (tok().PeekIdentifier() && !tok().Peek(ttBEGIN));
         }
+        if (tok().Peek(ttFORWARD)) msgs().ReportAbort(tok().GetToken()->Pos, u"There is already a forward declaration of this function");
         if (!tok().Take(ttBEGIN)) msgs().ReportAbort(tok().LastPos(), u"BEGIN expected");
         procedure->MainCode = compileStatementList(ttEND, ttENSURE);
         if (s.LastEndToken == ttENSURE) {
@@ -241,6 +255,45 @@ void TcwsCompiler::compileRoutineBody(TSourceFuncSymbol* routine) {
     s.Loops = std::move(savedLoops);
     s.LoopExits = std::move(savedExits);
     routine->SetImplementedAt(routine->DeclaredAt());
+}
+
+// A body's header against the forward declaration it completes: kind, result, then each
+// parameter's name, type, passing and default, one difference per parameter.
+void TcwsCompiler::checkMatchingParameters(const TFuncSymbol& declared, const TFuncSymbol& implemented, const TScriptPos& pos) {
+    if (declared.Kind != implemented.Kind) {
+        msgs().ReportErrorFmt(pos, u"Declaration should be \"%s\"", {Variant(UnicodeString(RoutineKindWord(declared.Kind)))});
+        return;
+    }
+    TTypeSymbol* declaredResult = declared.ResultType();
+    TTypeSymbol* implementedResult = implemented.ResultType();
+    if (declaredResult != implementedResult && !(declaredResult && implementedResult && declaredResult->AcceptsValueOf(implementedResult)))
+        msgs().ReportErrorFmt(pos, u"Result type should be \"%s\"", {Variant(typeName(declaredResult))});
+    if (declared.ParamCount() != implemented.ParamCount()) {
+        msgs().ReportErrorFmt(pos, u"Expected %d parameters (instead of %d)",
+                              {Variant(int64_t(declared.ParamCount())), Variant(int64_t(implemented.ParamCount()))});
+        return;
+    }
+    for (size_t i = 0; i < declared.ParamCount(); ++i) {
+        const TParamSymbol* mine = declared.Param(i);
+        const TParamSymbol* theirs = implemented.Param(i);
+        const Variant index{int64_t(i)};
+        if (!sameNames(mine->Name.view(), theirs->Name.view())) {
+            msgs().ReportErrorFmt(pos, u"Parameter %d - Name \"%s\" expected", {index, Variant(mine->Name)});
+        } else if (mine->TypeRef != theirs->TypeRef && !(mine->TypeRef && theirs->TypeRef && mine->TypeRef->AcceptsValueOf(theirs->TypeRef))) {
+            msgs().ReportErrorFmt(pos, u"Parameter %d - Type \"%s\" expected (instead of \"%s\")",
+                                  {index, Variant(typeName(mine->TypeRef)), Variant(typeName(theirs->TypeRef))});
+        } else if (mine->PassingMode() == TParamPassing::ppVar && theirs->PassingMode() != TParamPassing::ppVar) {
+            msgs().ReportErrorFmt(pos, u"Parameter %d (%s) - Var-parameter expected", {index, Variant(mine->Name)});
+        } else if (theirs->PassingMode() == TParamPassing::ppVar && mine->PassingMode() != TParamPassing::ppVar) {
+            msgs().ReportErrorFmt(pos, u"Parameter %d (%s) - Value-parameter expected", {index, Variant(mine->Name)});
+        } else if (mine->PassingMode() == TParamPassing::ppConst && theirs->PassingMode() != TParamPassing::ppConst) {
+            msgs().ReportErrorFmt(pos, u"Parameter %d (%s) - Const-parameter expected", {index, Variant(mine->Name)});
+        } else if (auto* given = dynamic_cast<const TParamSymbolWithDefaultValue*>(theirs);
+                   given && !given->MatchesParameter(mine)) {
+            msgs().ReportErrorFmt(pos, u"Parameter %d (%s) - default value at implementation does not match declaration or forward",
+                                  {index, Variant(mine->Name)});
+        }
+    }
 }
 
 TTypeSymbol* TcwsCompiler::readTypeName() {

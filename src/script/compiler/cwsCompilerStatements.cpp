@@ -66,6 +66,14 @@ TExprBase* TcwsCompiler::compileStatementOrDeclaration(bool atRoot, bool& isDecl
         if (block->Statements.size() == 1) return block->Statements[0];
         return block;
     }
+    if (tok().Peek(ttASYNC)) {
+        // Accepted for compatibility: the routine is compiled and called like any other.
+        TScriptPos asyncPos = tok().GetToken()->Pos;
+        tok().Advance();
+        if (!(s.Config->CompilerOptions & coAllowAsyncAwait)) msgs().ReportError(asyncPos, u"ASYNC is not supported");
+        if (!tok().Peek(ttPROCEDURE) && !tok().Peek(ttFUNCTION))
+            msgs().ReportAbort(tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos(), u"PROCEDURE or FUNCTION expected");
+    }
     if (tok().Peek(ttPROCEDURE) || tok().Peek(ttFUNCTION)) {
         TTokenType kind = tok().GetToken()->TokenType;
         tok().Advance();

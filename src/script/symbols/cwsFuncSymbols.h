@@ -43,6 +43,7 @@ enum TRoutineFlag : uint16_t {
 constexpr int16_t kNoFrameLevel = -1;
 
 // Parameter flag bits beyond the type word of bit 0.
+constexpr uint8_t kParamFlagStrict = 1;        // name: type T, no implicit conversion of the argument
 constexpr uint8_t kParamFlagImplicitSelf = 2;  // the Self of a record method
 constexpr uint8_t kParamFlagVariadic = 4;      // sole parameter standing for any number of arguments
 
