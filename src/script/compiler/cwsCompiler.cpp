@@ -213,7 +213,7 @@ TBlockExpr* TcwsCompiler::compileRootStatements(const TTokenTypes& endSet, TToke
                 if (s.Section != TCompilerSection::secInterface) break;
                 TTokenType kind = token->TokenType;
                 tok().Advance();
-                compileInterfaceRoutine(kind);
+                compileRoutineDeclaration(kind);
                 continue;
             }
             default: break;

@@ -136,7 +136,6 @@ private:
     // Answers true when the rest of the unit waits until the main source is compiled.
     bool enterImplementation();
     void compileUnitBlocks();
-    void compileInterfaceRoutine(TTokenType kindToken);
     void compilePendingImplementations();
     void orderUnitInitialization();
     // Unit.Name: when the symbol found for a name is a unit, reads the dotted rest and answers

@@ -330,6 +330,7 @@ TExprBase* TcwsCompiler::compileNameReferenceOrNil(bool forWrite) {
     if (TTypedExpr* special = compileSpecialFunction(name, pos)) return compileSuffixes(special, forWrite);
     TSymbol* symbol = s.Table->LookupScoped(name.view(), TcwsVisibility::cvMagic);
     if (!symbol) msgs().ReportAbortFmt(pos, u"Unknown name \"%s\"", {Variant(name)});
+    symbol = resolveUnitMember(symbol, name, pos);
     if (auto* output = dynamic_cast<TOutputProcSymbol*>(symbol)) return compileBuiltinCall(output, pos);
     if (auto* data = dynamic_cast<TDataSymbol*>(symbol))
         return compileSuffixes(routineValueOrCall(makeValueNode(pos, data), pos, expected, forWrite), forWrite);

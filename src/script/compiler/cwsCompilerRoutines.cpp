@@ -33,8 +33,15 @@ void TcwsCompiler::compileRoutineDeclaration(TTokenType kindToken) {
     bool isForward = false;
     bool isOverload = false;
     readRoutineDirectives(*routine, isForward, isOverload);
-    TSourceFuncSymbol* target = declareRoutine(routine.get(), namePos, isForward, isOverload);
-    if (isForward) return;
+    // In a unit's interface every routine is declared ahead of its body in the implementation.
+    const bool inInterface = s.Section == TCompilerSection::secInterface;
+    TSourceFuncSymbol* target = declareRoutine(routine.get(), namePos, isForward || inInterface, isOverload);
+    if (inInterface) {
+        if (!tok().Peek(ttBEGIN)) return;
+        msgs().ReportError(tok().GetToken()->Pos, u"Unexpected implementation in interface section");
+    } else if (isForward) {
+        return;
+    }
     compileRoutineBody(target);
 }
 
@@ -117,7 +124,10 @@ void TcwsCompiler::readParameterGroups(TSourceFuncSymbol& routine) {
 // the calling conventions.
 void TcwsCompiler::readRoutineDirectives(TSourceFuncSymbol& routine, bool& isForward, bool& isOverload) {
     for (;;) {
-        if (tok().Take(ttFORWARD)) {
+        if (tok().Peek(ttFORWARD)) {
+            if (s_->Section == TCompilerSection::secInterface)
+                msgs().ReportHint(tok().GetToken()->Pos, u"\"forward\" is implicit here");
+            tok().Advance();
             isForward = true;
         } else if (tok().Take(ttOVERLOAD)) {
             isOverload = true;
@@ -302,6 +312,12 @@ TTypeSymbol* TcwsCompiler::readTypeName() {
     UnicodeString name = tok().GetToken()->Str;
     tok().Advance();
     TTypeSymbol* type = s_->Table->LookupType(name.view(), TcwsVisibility::cvMagic);
+    if (tok().Peek(ttDOT)) {
+        // Unit.Type
+        TSymbol* symbol = resolveUnitMember(s_->Table->LookupScoped(name.view(), TcwsVisibility::cvMagic), name, pos);
+        type = dynamic_cast<TTypeSymbol*>(symbol);
+        if (type && !type->DenotesType()) type = nullptr;
+    }
     if (!type) msgs().ReportAbortFmt(pos, u"Unknown name \"%s\"", {Variant(name)});
     return type;
 }

@@ -110,12 +110,7 @@ TExprBase* TcwsCompiler::compileVarDeclaration() {
     TTypedExpr* init = nullptr;
     TScriptPos initPos;
     if (tok().Take(ttCOLON)) {
-        TScriptPos typePos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
-        if (!tok().PeekIdentifier()) msgs().ReportAbort(typePos, u"Type expected");
-        UnicodeString typeName = tok().GetToken()->Str;
-        tok().Advance();
-        type = s.Table->LookupType(typeName.view(), TcwsVisibility::cvMagic);
-        if (!type) msgs().ReportAbortFmt(typePos, u"Unknown name \"%s\"", {Variant(typeName)});
+        type = readTypeName();
         if (names.size() == 1 && (tok().Peek(ttEQ) || tok().Peek(ttASSIGN))) {
             initPos = tok().GetToken()->Pos;
             tok().Advance();
@@ -195,14 +190,7 @@ void TcwsCompiler::compileConstDeclaration() {
         if (isReservedName(name.view())) msgs().ReportErrorFmt(pos, u"Name \"%s\" is reserved", {Variant(name)});
         tok().Advance();
         TTypeSymbol* type = nullptr;
-        if (tok().Take(ttCOLON)) {
-            if (!tok().PeekIdentifier()) msgs().ReportAbort(tok().LastPos(), u"Type expected");
-            UnicodeString typeName = tok().GetToken()->Str;
-            TScriptPos typePos = tok().GetToken()->Pos;
-            tok().Advance();
-            type = s.Table->LookupType(typeName.view(), TcwsVisibility::cvMagic);
-            if (!type) msgs().ReportAbortFmt(typePos, u"Unknown name \"%s\"", {Variant(typeName)});
-        }
+        if (tok().Take(ttCOLON)) type = readTypeName();
         if (!tok().Take(ttEQ)) msgs().ReportAbort(tok().LastPos(), u"\"=\" expected");
         TScriptPos valuePos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
         TTypedExpr* value = compileExpression(type);

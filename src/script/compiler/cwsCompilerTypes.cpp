@@ -50,6 +50,7 @@ Ref<TTypeSymbol> TcwsCompiler::compileTypeDefinition(const UnicodeString& name) 
     UnicodeString targetName = tok().GetToken()->Str;
     tok().Advance();
     TSymbol* symbol = s.Table->LookupScoped(targetName.view(), TcwsVisibility::cvMagic);
+    if (symbol && tok().Peek(ttDOT)) symbol = resolveUnitMember(symbol, targetName, pos);
     auto* target = dynamic_cast<TTypeSymbol*>(symbol);
     if (!symbol) {
         msgs().ReportErrorFmt(pos, u"Unknown name \"%s\"", {Variant(targetName)});

@@ -195,41 +195,6 @@ void TcwsCompiler::compileUnitBlocks() {
     s.Section = TCompilerSection::secEnded;
 }
 
-// In an interface every routine is declared ahead of its body in the implementation.
-void TcwsCompiler::compileInterfaceRoutine(TTokenType kindToken) {
-    State& s = *s_;
-    TRoutineKind kind = kindToken == ttFUNCTION ? TRoutineKind::rkFunction : TRoutineKind::rkProcedure;
-    if (!tok().PeekIdentifier()) msgs().ReportAbort(tok().LastPos(), u"Name expected");
-    UnicodeString name = tok().GetToken()->Str;
-    TScriptPos namePos = tok().GetToken()->Pos;
-    tok().Advance();
-    if (isReservedName(name.view()) && !sameNames(name.view(), u"Default"))
-        msgs().ReportErrorFmt(namePos, u"Name \"%s\" is reserved", {Variant(name)});
-
-    auto routine = makeRef<TSourceFuncSymbol>(name, kind, int16_t(s.Level + 1));
-    routine->SetDeclaredAt(namePos);
-    if (tok().Take(ttBLEFT) && !tok().Take(ttBRIGHT)) readParameterGroups(*routine);
-    if (tok().Peek(ttCOLON)) {
-        if (kind != TRoutineKind::rkFunction) msgs().ReportError(tok().GetToken()->Pos, u"No result type expected");
-        tok().Advance();
-        TTypeSymbol* resultType = readTypeName();
-        if (kind == TRoutineKind::rkFunction) routine->AssignResultType(resultType);
-    } else if (kind == TRoutineKind::rkFunction) {
-        msgs().ReportError(tok().LastPos(), u"Function type expected");
-        routine->AssignResultType(s.Types->TypVariant);
-    }
-    if (!tok().Take(ttSEMI)) msgs().ReportError(tok().LastPos(), u"\";\" expected");
-    bool isForward = false;
-    bool isOverload = false;
-    readRoutineDirectives(*routine, isForward, isOverload);
-    if (isForward) msgs().ReportHint(namePos, u"\"forward\" is implicit here");
-    TSourceFuncSymbol* declared = declareRoutine(routine.get(), namePos, true, isOverload);
-    if (tok().Peek(ttBEGIN)) {
-        msgs().ReportError(tok().GetToken()->Pos, u"Unexpected implementation in interface section");
-        compileRoutineBody(declared);
-    }
-}
-
 // A unit's rank is above the rank of every unit that uses it, so used units start first and end
 // last; units of equal rank start in the order they were met and end in the reverse order.
 void TcwsCompiler::orderUnitInitialization() {

@@ -1,0 +1,3 @@
+uses Counters;
+
+PrintLn(Counters.Missing);
