@@ -121,6 +121,7 @@ private:
     // Units.
     void referenceImplicitUnits();
     void readUses();
+    UnicodeString readDottedName(TScriptPos& pos);
     TUnitMainSymbol* resolveUnit(const TScriptPos& pos, const UnicodeString& name,
                                  const UnicodeString& requestedBy = {});
     const std::vector<TcwsHostUnit>& offeredUnits();

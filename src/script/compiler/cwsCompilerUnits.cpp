@@ -68,15 +68,8 @@ void TcwsCompiler::readUnitHeader(const UnicodeString& checkedName) {
     if (!tok().Take(ttUNIT)) msgs().ReportAbort(tok().LastPos(), u"\"unit\" expected");
     // A namespace unit gathers other units through its uses clauses; it is read like any unit.
     tok().Take(ttNAMESPACE);
-    if (!tok().PeekIdentifier()) msgs().ReportAbort(tok().LastPos(), u"Name expected");
-    TScriptPos namePos = tok().GetToken()->Pos;
-    UnicodeString name = tok().GetToken()->Str;
-    tok().Advance();
-    while (tok().Take(ttDOT)) {
-        if (!tok().PeekAnyWord()) msgs().ReportAbort(tok().LastPos(), u"Name expected");
-        name = name + u"." + tok().GetToken()->Str;
-        tok().Advance();
-    }
+    TScriptPos namePos;
+    UnicodeString name = readDottedName(namePos);
     checkUnitName(name, namePos, checkedName);
 
     if (!s.CurrentUnit) {

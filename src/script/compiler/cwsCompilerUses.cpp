@@ -157,6 +157,20 @@ TUnitMainSymbol* TcwsCompiler::resolveUnit(const TScriptPos& pos, const UnicodeS
 }
 
 // uses Name[.Name...], ...;
+// Name[.Name...], as unit names are written.
+UnicodeString TcwsCompiler::readDottedName(TScriptPos& pos) {
+    if (!tok().PeekIdentifier()) msgs().ReportAbort(tok().LastPos(), u"Name expected");
+    pos = tok().GetToken()->Pos;
+    UnicodeString name = tok().GetToken()->Str;
+    tok().Advance();
+    while (tok().Take(ttDOT)) {
+        if (!tok().PeekAnyWord()) msgs().ReportAbort(tok().LastPos(), u"Name expected");
+        name = name + u"." + tok().GetToken()->Str;
+        tok().Advance();
+    }
+    return name;
+}
+
 void TcwsCompiler::readUses() {
     State& s = *s_;
     TUnitMainSymbol* current = s.CurrentUnit;
@@ -165,15 +179,8 @@ void TcwsCompiler::readUses() {
     TSymbolTable* target = inInterface ? current->ImportScope.get() : s.Table;
     std::vector<UnicodeString> clause;
     do {
-        if (!tok().PeekIdentifier()) msgs().ReportAbort(tok().LastPos(), u"Name expected");
-        TScriptPos pos = tok().GetToken()->Pos;
-        UnicodeString name = tok().GetToken()->Str;
-        tok().Advance();
-        while (tok().Take(ttDOT)) {
-            if (!tok().PeekAnyWord()) msgs().ReportAbort(tok().LastPos(), u"Name expected");
-            name = name + u"." + tok().GetToken()->Str;
-            tok().Advance();
-        }
+        TScriptPos pos;
+        UnicodeString name = readDottedName(pos);
         if (s.Section == TCompilerSection::secImplementation && contains(s.InterfaceUses, name.view()))
             msgs().ReportHintFmt(pos, u"Unit \"%s\" already declared in interface section", {Variant(name)},
                                  TcwsHintsLevel::hlNormal);
