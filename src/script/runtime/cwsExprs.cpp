@@ -28,6 +28,16 @@ Ref<IInterface> TExprBase::ComputeIntf(TcwsExecution& exec) {
     return Ref<IInterface>(v.tag() == varUnknown ? v.interfacePayload() : nullptr);
 }
 
+Ref<IScriptObj> TExprBase::ComputeObject(TcwsExecution& exec) {
+    Ref<IInterface> intf = ComputeIntf(exec);
+    return Ref<IScriptObj>(dynamic_cast<IScriptObj*>(intf.get()));
+}
+
+Ref<IScriptDynArray> TExprBase::ComputeDynArray(TcwsExecution& exec) {
+    Ref<IInterface> intf = ComputeIntf(exec);
+    return Ref<IScriptDynArray>(dynamic_cast<IScriptDynArray*>(intf.get()));
+}
+
 void TExprBase::Perform(TcwsExecution& exec) { (void)ComputeVariant(exec); }
 
 void TExprBase::StoreVariant(TcwsExecution&, const Variant&) {

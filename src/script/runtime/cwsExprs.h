@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "cwsDynArrayInterface.h"
 #include "cwsExecution.h"
 #include "cwsScriptErrors.h"
+#include "cwsScriptObjInterface.h"
 #include "cwsScriptSource.h"
 #include "cwsUnicodeString.h"
 #include "cwsVariant.h"
@@ -39,6 +41,9 @@ public:
     virtual Variant ComputeVariant(TcwsExecution& exec) = 0;
     // The variant must hold an interface (an engine invariant, not a script error).
     virtual Ref<IInterface> ComputeIntf(TcwsExecution& exec);
+    // ComputeIntf seen as an object or a dynamic array; nil stays nil.
+    virtual Ref<IScriptObj> ComputeObject(TcwsExecution& exec);
+    virtual Ref<IScriptDynArray> ComputeDynArray(TcwsExecution& exec);
     virtual void Perform(TcwsExecution& exec);
 
     // Raises "Cannot assign to <class name>" without position.
@@ -48,6 +53,8 @@ public:
     virtual void StoreFloat(TcwsExecution& exec, double value) { StoreVariant(exec, Variant(value)); }
     virtual void StoreText(TcwsExecution& exec, const UnicodeString& value) { StoreVariant(exec, Variant(value)); }
     virtual void StoreIntf(TcwsExecution& exec, IInterface* value) { StoreVariant(exec, Variant(value)); }
+    virtual void StoreObject(TcwsExecution& exec, IScriptObj* value) { StoreIntf(exec, value); }
+    virtual void StoreDynArray(TcwsExecution& exec, IScriptDynArray* value) { StoreIntf(exec, value); }
 
     virtual TScriptPos SourcePos() const { return NullPos; }
     // The position text, prefixed by the routine's name when the program is a routine.
