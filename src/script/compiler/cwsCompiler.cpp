@@ -108,6 +108,7 @@ Ref<TcwsMainProgram> TcwsCompiler::Compile(const UnicodeString& text, TcwsConfig
     if (messages.Phase() == TMessagesPhase::mpCompiling) messages.SetPhase(TMessagesPhase::mpCompleted);
     messages.Revalidate();
     s.Tokenizer.reset();
+    abortRequested_ = false;
     Ref<TcwsMainProgram> result = s.Program;
     s_.reset();
     return result;
@@ -180,6 +181,7 @@ TBlockExpr* TcwsCompiler::compileRootStatements(const TTokenTypes& endSet, TToke
             msgs().ReportWarning(tok().GetToken()->Pos, u"Unreachable code");
             warned = true;
         }
+        if (abortRequested_.exchange(false)) msgs().ReportAbort(tok().GetToken()->Pos, u"Compilation aborted");
         if (outermost) {
             TTokenRecord* token = tok().GetToken();
             switch (token->TokenType) {

@@ -2,6 +2,7 @@
 // raises to its caller.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -110,6 +111,8 @@ public:
 
     Ref<TcwsMainProgram> Compile(const UnicodeString& text, TcwsConfiguration& configuration,
                                  const UnicodeString& mainFileName = {});
+    // May be called from another thread: the compilation stops at the next root statement.
+    void RequestAbort() noexcept { abortRequested_ = true; }
 
 private:
     struct State;
@@ -237,6 +240,7 @@ private:
     void enterScope(TSymbolTable* table);
     void leaveScope();
 
+    std::atomic<bool> abortRequested_{false};
     std::unique_ptr<TPascalTokenizerStateRules> rules_;
     std::unique_ptr<State> s_;
 };

@@ -64,3 +64,13 @@ TEST(Compiler, Messages) {
     };
     for (const Case& c : cases) EXPECT_EQ(run(c.source), c.expected) << UnicodeString(c.source);
 }
+
+TEST(Compiler, AbortRequestStopsAtTheNextRootStatementOnce) {
+    TcwsConfiguration configuration;
+    TcwsCompiler compiler;
+    compiler.RequestAbort();
+    Ref<TcwsMainProgram> aborted = compiler.Compile(UnicodeString(u"var i := 1;\ni := 2;"), configuration);
+    EXPECT_EQ(aborted->CompileMessages().InfoText().toUtf8(), "Syntax Error: Compilation aborted [line: 1, column: 1]\r\n");
+    Ref<TcwsMainProgram> next = compiler.Compile(UnicodeString(u"var i := 1;"), configuration);
+    EXPECT_FALSE(next->CompileMessages().HasErrors());
+}
