@@ -3,6 +3,7 @@
 #include "cwsBaseTypes.h"
 #include "cwsCompilerContext.h"
 #include "cwsDataContext.h"
+#include "cwsFieldExprs.h"
 #include "cwsNodeArena.h"
 #include "cwsOperatorExprs.h"
 #include "cwsVariantOps.h"
@@ -98,6 +99,8 @@ TExprBase* TOpAssignExpr::Simplify(TcwsCompilerContext& context) {
     }
     if (auto* variable = dynamic_cast<TStrVarExpr*>(Left); variable && dynamic_cast<TPlusAssignStrExpr*>(this))
         return arena.New<TAppendStringVarExpr>(Pos, variable, Right);
+    if (auto* field = dynamic_cast<TFieldExpr*>(Left); field && dynamic_cast<TPlusAssignStrExpr*>(this))
+        return arena.New<TAppendStringFieldExpr>(Pos, field, Right);
     return this;
 }
 

@@ -90,7 +90,7 @@ public:
 class TAssignNilToVarExpr final : public TAssignExpr {
 public:
     using TAssignExpr::TAssignExpr;
-    void Perform(TcwsExecution& exec) override { Left->StoreIntf(exec, nullptr); }
+    void Perform(TcwsExecution& exec) override { Left->StoreObject(exec, nullptr); }
     TExprBase* Simplify(TcwsCompilerContext&) override { return this; }
     std::u16string_view ClassName() const noexcept override { return u"TAssignNilToVarExpr"; }
 };

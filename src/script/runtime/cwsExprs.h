@@ -77,6 +77,10 @@ public:
     }
     [[noreturn]] void FailWithFmt(TcwsExecution& exec, std::u16string_view format,
                                   std::initializer_list<Variant> args) const;
+    void RequireObject(TcwsExecution& exec, const IScriptObj* object) const {
+        if (!object) FailWith(exec, UnicodeString(u"Object not instantiated"));
+        if (object->IsDestroyed()) FailWith(exec, UnicodeString(u"Object already destroyed"));
+    }
     void RequireIntf(TcwsExecution& exec, const IInterface* intf) const {
         if (!intf) FailWith(exec, UnicodeString(u"Interface is nil"));
     }

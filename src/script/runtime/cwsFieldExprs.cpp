@@ -1,0 +1,116 @@
+#include "cwsFieldExprs.h"
+
+#include <cassert>
+#include <typeinfo>
+
+#include "cwsMemberSymbols.h"
+
+namespace cws {
+
+IScriptObj* TObjectVarExpr::PeekObject(TcwsExecution& exec) const {
+    const Variant& cell = exec.Stack().Cell(CellIndex(exec));
+    return cell.tag() == varUnknown ? dynamic_cast<IScriptObj*>(cell.interfacePayload()) : nullptr;
+}
+
+Ref<IScriptObj> TObjectVarExpr::ComputeObject(TcwsExecution& exec) { return Ref<IScriptObj>(PeekObject(exec)); }
+
+Ref<IScriptDynArray> TObjectVarExpr::ComputeDynArray(TcwsExecution& exec) {
+    return queryInterface<IScriptDynArray>(ComputeIntf(exec));
+}
+
+TFieldExpr::TFieldExpr(const TScriptPos& pos, TTypedExpr* objectExpr, TFieldSymbol* field, TFieldWriteMode writeMode)
+    : TDataExpr(pos, field->TypeRef), ObjectExpr(objectExpr), Field(field), WriteMode(writeMode) {
+    assert(objectExpr);
+}
+
+int32_t TFieldExpr::offset() const noexcept { return Field->CellOffset; }
+
+Ref<IScriptObj> TFieldExpr::RequiredObject(TcwsExecution& exec) {
+    Ref<IScriptObj> object = ObjectExpr->ComputeObject(exec);
+    RequireObject(exec, object.get());
+    return object;
+}
+
+Ref<IScriptObj> TFieldVarExpr::RequiredObject(TcwsExecution& exec) {
+    Ref<IScriptObj> object(static_cast<TObjectVarExpr*>(ObjectExpr)->PeekObject(exec));
+    RequireObject(exec, object.get());
+    return object;
+}
+
+Variant TFieldExpr::ComputeVariant(TcwsExecution& exec) { return RequiredObject(exec)->ReadVariant(offset()); }
+int64_t TFieldExpr::ComputeInt(TcwsExecution& exec) { return RequiredObject(exec)->ReadInteger(offset()); }
+bool TFieldExpr::ComputeBool(TcwsExecution& exec) { return RequiredObject(exec)->ReadBoolean(offset()); }
+double TFieldExpr::ComputeFloat(TcwsExecution& exec) { return RequiredObject(exec)->ReadFloat(offset()); }
+UnicodeString TFieldExpr::ComputeText(TcwsExecution& exec) { return RequiredObject(exec)->ReadString(offset()); }
+Ref<IInterface> TFieldExpr::ComputeIntf(TcwsExecution& exec) { return RequiredObject(exec)->ReadInterface(offset()); }
+
+Ref<IScriptObj> TFieldExpr::ComputeObject(TcwsExecution& exec) {
+    return queryInterface<IScriptObj>(ComputeIntf(exec));
+}
+
+Ref<IScriptDynArray> TFieldExpr::ComputeDynArray(TcwsExecution& exec) {
+    return queryInterface<IScriptDynArray>(ComputeIntf(exec));
+}
+
+void TFieldExpr::StoreVariant(TcwsExecution& exec, const Variant& value) {
+    RequiredObject(exec)->WriteVariant(offset(), value);
+}
+void TFieldExpr::StoreInt(TcwsExecution& exec, int64_t value) { RequiredObject(exec)->WriteInteger(offset(), value); }
+void TFieldExpr::StoreBool(TcwsExecution& exec, bool value) { RequiredObject(exec)->WriteBoolean(offset(), value); }
+void TFieldExpr::StoreFloat(TcwsExecution& exec, double value) { RequiredObject(exec)->WriteFloat(offset(), value); }
+void TFieldExpr::StoreText(TcwsExecution& exec, const UnicodeString& value) {
+    RequiredObject(exec)->WriteString(offset(), value);
+}
+void TFieldExpr::StoreIntf(TcwsExecution& exec, IInterface* value) {
+    RequiredObject(exec)->WriteInterface(offset(), value);
+}
+
+void TFieldExpr::StoreFromNode(TcwsExecution& exec, TTypedExpr& source) {
+    Variant value = source.ComputeVariant(exec);
+    RequiredObject(exec)->WriteVariant(offset(), value);
+}
+
+int64_t TFieldExpr::AddToInt(TcwsExecution& exec, int64_t delta) {
+    Ref<IScriptObj> object = RequiredObject(exec);
+    const int64_t sum = int64_t(uint64_t(object->ReadInteger(offset())) + uint64_t(delta));
+    object->WriteInteger(offset(), sum);
+    return sum;
+}
+
+void TFieldExpr::AppendText(IScriptObj& object, std::u16string_view text) const {
+    if (object.CellKind(offset()) != varUString) object.WriteString(offset(), object.ReadString(offset()));
+    object.AppendToString(offset(), text);
+}
+
+bool TFieldExpr::CanStore() const {
+    switch (WriteMode) {
+    case TFieldWriteMode::fwmWritable: return true;
+    case TFieldWriteMode::fwmReadOnly: return false;
+    default: return !Field->ReadOnly;
+    }
+}
+
+bool TFieldExpr::DenotesSame(const TDataExpr* other) const {
+    auto* field = dynamic_cast<const TFieldExpr*>(other);
+    if (!field || typeid(*field) != typeid(*this) || field->Field != Field) return false;
+    auto* mine = dynamic_cast<const TDataExpr*>(ObjectExpr);
+    auto* theirs = dynamic_cast<const TDataExpr*>(field->ObjectExpr);
+    return mine && theirs && mine->DenotesSame(theirs);
+}
+
+Ref<IDataContext> TFieldExpr::LocateData(TcwsExecution& exec) {
+    Ref<IScriptObj> object = RequiredObject(exec);
+    return exec.Stack().ViewOnto(*object, offset());
+}
+
+void TAppendStringFieldExpr::Perform(TcwsExecution& exec) {
+    auto* field = static_cast<TFieldExpr*>(Left);
+    // The object is checked before the right side runs, as the unrewritten s := s + x would,
+    // and again after it, since the right side may have destroyed it.
+    Ref<IScriptObj> object = field->RequiredObject(exec);
+    UnicodeString text = Right->ComputeText(exec);
+    field->RequireObject(exec, object.get());
+    field->AppendText(*object, text.view());
+}
+
+} // namespace cws

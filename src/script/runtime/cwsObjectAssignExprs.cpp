@@ -1,0 +1,24 @@
+#include "cwsObjectAssignExprs.h"
+
+#include "cwsDataContext.h"
+#include "cwsScriptObjects.h"
+#include "cwsSymbols.h"
+
+namespace cws {
+
+void TAssignNilAsResetExpr::Perform(TcwsExecution& exec) {
+    Ref<IDataContext> data = Left->LocateData(exec);
+    Left->Typ->WriteDefaults(*data, 0);
+}
+
+void TAssignClassOfExpr::Perform(TcwsExecution& exec) {
+    Variant value = Right->ComputeVariant(exec);
+    if (value.tag() == varInt64 || value.tag() == varBoolean) {
+        Left->StoreVariant(exec, value);
+        return;
+    }
+    auto* object = value.tag() == varUnknown ? dynamic_cast<IScriptObj*>(value.interfacePayload()) : nullptr;
+    Left->StoreInt(exec, object ? ClassReference(object->ObjectClass()) : 0);
+}
+
+} // namespace cws

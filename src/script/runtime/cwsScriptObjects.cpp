@@ -1,0 +1,73 @@
+#include "cwsScriptObjects.h"
+
+#include <cassert>
+#include <cstdint>
+
+#include "cwsClassSymbols.h"
+#include "cwsDynArrayInterface.h"
+#include "cwsExceptions.h"
+#include "cwsFormat.h"
+
+namespace cws {
+
+namespace {
+
+int64_t cellCountOf(const TClassSymbol* objectClass) {
+    assert(objectClass && "an object has a class");
+    return objectClass ? objectClass->DataSize : 0;
+}
+
+} // namespace
+
+TScriptObjInstance::TScriptObjInstance(TClassSymbol* objectClass)
+    : TScriptObj(cellCountOf(objectClass)), class_(objectClass) {
+    if (!objectClass) return;
+    // The chain holds the fields of the class and of every ancestor.
+    for (const TFieldSymbol* field = objectClass->FieldChainStart(); field; field = field->ChainNext) {
+        if (field->InitialValue)
+            cells_.WriteCellsFrom(field->CellOffset, *field->InitialValue, 0, field->TypeRef->CellCount);
+        else
+            field->TypeRef->WriteDefaults(cells_, field->CellOffset);
+    }
+}
+
+UnicodeString TScriptObjInstance::ScriptTypeName() const { return class_ ? class_->Name : UnicodeString(); }
+
+UnicodeString TScriptObjInstance::ToString() const { return ScriptTypeName(); }
+
+const TFieldSymbol& TScriptObjInstance::fieldNamed(std::u16string_view name) const {
+    for (const TClassSymbol* type = class_; type; type = type->Parent()) {
+        TFieldSymbol* found = nullptr;
+        type->MemberTable->EachLocalNamed(name, [&](TSymbol* member) {
+            found = dynamic_cast<TFieldSymbol*>(member);
+            return found != nullptr;
+        });
+        if (found) return *found;
+    }
+    const Variant args[] = {Variant(UnicodeString(name)), Variant(ScriptTypeName())};
+    throw Exception(Format(u"Field \"%s\" not found in class \"%s\"", args));
+}
+
+UnicodeString TScriptObjInstance::FieldText(std::u16string_view name) const {
+    return ReadString(fieldNamed(name).CellOffset);
+}
+
+int64_t TScriptObjInstance::FieldInt(std::u16string_view name) const { return ReadInteger(fieldNamed(name).CellOffset); }
+
+double TScriptObjInstance::FieldFloat(std::u16string_view name) const { return ReadFloat(fieldNamed(name).CellOffset); }
+
+bool TScriptObjInstance::FieldBool(std::u16string_view name) const { return ReadBoolean(fieldNamed(name).CellOffset); }
+
+Ref<IScriptDynArray> TScriptObjInstance::FieldDynArray(std::u16string_view name) const {
+    return queryInterface<IScriptDynArray>(ReadInterface(fieldNamed(name).CellOffset));
+}
+
+int64_t ClassReference(const TClassSymbol* objectClass) noexcept {
+    return int64_t(reinterpret_cast<intptr_t>(objectClass));
+}
+
+TClassSymbol* ClassFromReference(int64_t reference) noexcept {
+    return reinterpret_cast<TClassSymbol*>(intptr_t(reference));
+}
+
+} // namespace cws
