@@ -462,3 +462,167 @@ TEST(DynamicArrays, NaturalSortOfNativeArrays) {
         EXPECT_EQ(failure.empty() ? joined(*a) : failure, c.expected);
     }
 }
+
+namespace {
+
+// A data node over cells a callback hands out, as a variable, field or element node would.
+class TTestCellsExpr final : public TDataExpr {
+public:
+    using Locate = std::function<Ref<IDataContext>(TcwsExecution&)>;
+    TTestCellsExpr(TTypeSymbol* type, Locate locate) : TDataExpr(NullPos, type), Do(std::move(locate)) {}
+    Ref<IDataContext> LocateData(TcwsExecution& exec) override { return Do(exec); }
+    std::u16string_view ClassName() const noexcept override { return u"TTestCellsExpr"; }
+    Locate Do;
+};
+
+} // namespace
+
+TEST(DynamicArrays, ElementsFromNodes) {
+    for (const Kind& kind : kinds()) {
+        SCOPED_TRACE(kind.name);
+        Types t;
+        Sampled s{t, kind};
+        s.fill("ab");
+        int evaluations = 0;
+        TTestCellsExpr value(kind.elementType(t), [&](TcwsExecution&) -> Ref<IDataContext> {
+            ++evaluations;
+            return s.sample('c');
+        });
+        TTestCellsExpr shrinking(kind.elementType(t), [&](TcwsExecution&) -> Ref<IDataContext> {
+            s.array->SetArrayLength(1);
+            return s.sample('d');
+        });
+        auto* cellArray = dynamic_cast<TScriptDynamicCellArray*>(s.array.get());
+        // An element of the array itself, which grows while it is read.
+        TTestCellsExpr ownElement(kind.elementType(t), [&](TcwsExecution&) { return cellArray->Data().ViewAt(0); });
+
+        t.b.Add(t.b.New<TTestActionExpr>(NullPos, [&](TcwsExecution& exec, const TTestActionExpr&) {
+            EXPECT_FALSE(s.array->SetFromExpr(exec, 2, value));
+            EXPECT_FALSE(s.array->SetFromExpr(exec, -1, value));
+            EXPECT_EQ(evaluations, 0) << "an index out of bounds leaves the value unevaluated";
+            EXPECT_TRUE(s.array->SetFromExpr(exec, 1, value));
+            EXPECT_EQ(s.render(), "ac");
+            s.array->AddFromExpr(exec, value);
+            EXPECT_EQ(s.render(), "acc");
+            if (cellArray) {
+                s.array->AddFromExpr(exec, ownElement);
+                EXPECT_EQ(s.render(), "acca");
+            }
+            EXPECT_FALSE(s.array->SetFromExpr(exec, 1, shrinking));
+            EXPECT_EQ(s.render(), "a");
+        }));
+        auto run = t.b.Run();
+        EXPECT_EQ(ProgramBuilder::Messages(*run), "");
+    }
+}
+
+namespace {
+
+struct Literals {
+    ProgramBuilder b;
+    Ref<TDynamicArraySymbol> IntArray = makeRef<TDynamicArraySymbol>(u"", b.Integer.get(), b.Integer.get());
+    std::vector<Ref<TTypeSymbol>> types;
+
+    TStaticArraySymbol* literalType(TTypeSymbol* elementType, size_t count) {
+        types.push_back(makeRef<TStaticArraySymbol>(u"", elementType, b.Integer.get(), 0, int64_t(count) - 1));
+        return static_cast<TStaticArraySymbol*>(types.back().get());
+    }
+    TArrayConstantExpr* Literal(TTypeSymbol* elementType, std::vector<TTypedExpr*> elements) {
+        TStaticArraySymbol* type = literalType(elementType, elements.size());
+        return b.New<TArrayConstantExpr>(NullPos, type, std::move(elements));
+    }
+    TArrayConstantExpr* Ints(std::vector<int64_t> values) {
+        std::vector<TTypedExpr*> elements;
+        for (int64_t v : values) elements.push_back(b.New<TConstIntExpr>(NullPos, b.Integer.get(), v));
+        return Literal(b.Integer.get(), std::move(elements));
+    }
+    TVarExpr* Var(const char16_t* name, TTypeSymbol* type) { return b.New<TVarExpr>(NullPos, b.Var(name, type)); }
+    void Assign(TDataExpr* target, TArrayConstantExpr* literal) {
+        b.Add(b.New<TAssignArrayConstantExpr>(b.At(3, 5), target, literal));
+    }
+    void Then(std::function<void(TcwsExecution&)> check) {
+        b.Add(b.New<TTestActionExpr>(NullPos, [check](TcwsExecution& exec, const TTestActionExpr&) { check(exec); }));
+    }
+};
+
+} // namespace
+
+TEST(DynamicArrays, AssigningALiteralLeavesTheTargetsOldArrayToItsOtherHolders) {
+    Literals l;
+    TVarExpr* a = l.Var(u"a", l.IntArray.get());
+    TVarExpr* c = l.Var(u"c", l.IntArray.get());
+    Ref<IScriptDynArray> shared, newA, laterC;
+    l.Assign(a, l.Ints({1, 2, 3}));
+    l.b.Add(l.b.New<TAssignExpr>(NullPos, c, a));
+    l.Then([&](TcwsExecution& exec) { shared = c->ComputeDynArray(exec); });
+    l.Assign(a, l.Ints({7, 8}));
+    l.Then([&](TcwsExecution& exec) {
+        newA = a->ComputeDynArray(exec);
+        laterC = c->ComputeDynArray(exec);
+    });
+    auto run = l.b.Run();
+    ASSERT_EQ(ProgramBuilder::Messages(*run), "");
+    ASSERT_TRUE(shared && newA);
+    EXPECT_EQ(laterC.get(), shared.get());
+    EXPECT_EQ(joined(*shared), "1,2,3");
+    EXPECT_NE(newA.get(), shared.get());
+    EXPECT_EQ(joined(*newA), "7,8");
+}
+
+TEST(DynamicArrays, ALiteralThatFailsLeavesTheTargetAsItWas) {
+    Literals l;
+    TVarExpr* a = l.Var(u"a", l.IntArray.get());
+    auto* failing = l.b.New<TTestCellsExpr>(l.b.Integer.get(), [](TcwsExecution&) -> Ref<IDataContext> {
+        throw EScriptError(u"element failed");
+    });
+    Ref<IScriptDynArray> before, after;
+    std::string failure;
+    l.Assign(a, l.Ints({1, 2}));
+    auto* assign = l.b.New<TAssignArrayConstantExpr>(
+        NullPos, a, l.Literal(l.b.Integer.get(), {l.b.New<TConstIntExpr>(NullPos, l.b.Integer.get(), 5), failing}));
+    l.Then([&](TcwsExecution& exec) {
+        before = a->ComputeDynArray(exec);
+        failure = failureOf([&] { assign->Perform(exec); });
+        after = a->ComputeDynArray(exec);
+    });
+    auto run = l.b.Run();
+    ASSERT_EQ(ProgramBuilder::Messages(*run), "");
+    EXPECT_EQ(failure, "EScriptError: element failed");
+    ASSERT_TRUE(before);
+    EXPECT_EQ(after.get(), before.get());
+    EXPECT_EQ(joined(*after), "1,2");
+}
+
+TEST(DynamicArrays, LiteralsFillTargetsOfEveryKind) {
+    Literals l;
+    auto floats = makeRef<TDynamicArraySymbol>(u"", l.b.Float.get(), l.b.Integer.get());
+    auto variants = makeRef<TDynamicArraySymbol>(u"", l.b.VariantType.get(), l.b.Integer.get());
+    auto pair = makeRef<TStaticArraySymbol>(u"TPair", l.b.Integer.get(), l.b.Integer.get(), 0, 1);
+    auto pairs = makeRef<TDynamicArraySymbol>(u"", pair.get(), l.b.Integer.get());
+    auto triple = makeRef<TStaticArraySymbol>(u"", l.b.Integer.get(), l.b.Integer.get(), 0, 2);
+    TVarExpr* f = l.Var(u"f", floats.get());
+    TVarExpr* v = l.Var(u"v", variants.get());
+    TVarExpr* p = l.Var(u"p", pairs.get());
+    TVarExpr* s = l.Var(u"s", triple.get());
+    auto* intNode = l.b.New<TConstIntExpr>(NullPos, l.b.Integer.get(), 1);
+    l.Assign(f, l.Literal(l.b.Float.get(), {intNode, l.b.New<TConstFloatExpr>(NullPos, l.b.Float.get(), 2.5)}));
+    l.Assign(v, l.Literal(l.b.VariantType.get(), {intNode, l.b.New<TConstStringExpr>(NullPos, l.b.String.get(), u"x")}));
+    l.Assign(p, l.Literal(pair.get(), {l.Ints({1, 2}), l.Ints({3, 4})}));
+    l.Assign(s, l.Ints({4, 5, 6}));
+    std::string seen;
+    l.Then([&](TcwsExecution& exec) {
+        Ref<IScriptDynArray> fa = f->ComputeDynArray(exec), va = v->ComputeDynArray(exec), pa = p->ComputeDynArray(exec);
+        seen += tagged(fa->AsVariant(0)) + " " + tagged(fa->AsVariant(1)) + " | ";
+        seen += tagged(va->AsVariant(0)) + " " + tagged(va->AsVariant(1)) + " | ";
+        Ref<TDataContext> element = makeRef<TDataContext>(2);
+        for (int64_t i = 0; i < pa->ArrayLength(); ++i) {
+            pa->CopyElementTo(i, *element, 0);
+            seen += "[" + element->ReadString(0).toUtf8() + "," + element->ReadString(1).toUtf8() + "]";
+        }
+        Ref<IDataContext> cells = s->LocateData(exec);
+        seen += " | " + cells->ReadString(0).toUtf8() + cells->ReadString(1).toUtf8() + cells->ReadString(2).toUtf8();
+    });
+    auto run = l.b.Run();
+    EXPECT_EQ(ProgramBuilder::Messages(*run), "");
+    EXPECT_EQ(seen, "float:1 float:2.5 | int:1 str:x | [1,2][3,4] | 456");
+}
