@@ -154,8 +154,7 @@ TDynamicRecordExpr::TDynamicRecordExpr(const TScriptPos& pos, TRecordSymbol* typ
 
 Ref<IDataContext> TDynamicRecordExpr::LocateData(TcwsExecution& exec) {
     TExecutionStack& stack = exec.Stack();
-    // Each initializer may grow the stack, so the temporary is reached through a view and by
-    // index, never through a cell reference held across an evaluation.
+    // An initializer may grow the stack: the view follows it, a cell reference would not.
     Ref<IDataContext> temp = stack.FrameViewAt(TempAddr);
     eachField(static_cast<const TRecordSymbol&>(*Typ), [&](const TFieldSymbol& field) {
         const int32_t cells = field.TypeRef->CellCount;

@@ -258,3 +258,207 @@ TEST(ObjectsAndRecords, AppendChecksTheObjectBeforeAndAfterTheRightSide) {
     auto run = t.b.Run();
     EXPECT_EQ(ProgramBuilder::Messages(*run), "Runtime Error: Object already destroyed [line: 3, column: 3]\r\n");
 }
+
+// procedure P; var pad: Integer; r: TPoint;
+// begin r := default; r.X := r.X + 3; r.Y := r.X * 2; PrintLn(r.X); PrintLn(r.Y); r.X := 100; end;
+// with a global record g whose cells lie where P's frame would start if it were not relative.
+TEST(ObjectsAndRecords, RecordMembersOfALocalAreInTheRoutinesOwnFrame) {
+    Types t;
+    auto routine = makeRef<TFuncSymbol>(u"P", TRoutineKind::rkProcedure, int16_t(1));
+    TcwsProcedure* body = t.b.Program->NewProcedure(t.b.Program.get(), routine.get());
+    auto local = [&](const char16_t* name, TTypeSymbol* type) {
+        auto symbol = makeRef<TScriptDataSymbol>(name, type);
+        AssignFrameAddress(*symbol, body->Locals);
+        t.b.Symbols.push_back(symbol);
+        return symbol.get();
+    };
+    local(u"pad", t.b.Integer.get());
+    auto* r = t.b.New<TVarExpr>(NullPos, local(u"r", t.point.get()));
+    auto* rx = t.b.New<TRecordVarExpr>(NullPos, r, t.x);
+    auto* ry = t.b.New<TRecordExpr>(NullPos, r, t.y);
+    auto* block = t.b.New<TBlockExpr>(NullPos);
+    block->AddStatement(t.b.New<TInitDataExpr>(NullPos, r));
+    block->AddStatement(t.b.New<TIncIntVarWithConstExpr>(NullPos, rx, t.Int(3), 3));
+    block->AddStatement(t.b.New<TAssignExpr>(NullPos, ry, t.b.New<TMultIntExpr>(NullPos, ttTIMES, t.b.Integer.get(), rx, t.Int(2))));
+    block->AddStatement(t.b.New<TTestPrintExpr>(NullPos, rx));
+    block->AddStatement(t.b.New<TTestPrintExpr>(NullPos, ry));
+    block->AddStatement(t.b.New<TAssignExpr>(NullPos, rx, t.Int(100)));
+    body->MainCode = block;
+
+    auto* g = t.b.New<TVarExpr>(NullPos, t.b.Var(u"g", t.point.get()));
+    t.b.Add(t.b.New<TInitDataExpr>(NullPos, g));
+    auto* call = t.b.New<TFuncExpr>(NullPos, routine.get());
+    call->PrepareCall();
+    // Twice: the reset at the start of P wipes what the first call left in its frame.
+    t.b.Add(call);
+    t.b.Add(call);
+    t.Print(t.b.New<TRecordVarExpr>(NullPos, g, t.x));
+    t.Print(t.b.New<TRecordVarExpr>(NullPos, g, t.y));
+    auto run = t.b.Run();
+    EXPECT_EQ(ProgramBuilder::Messages(*run), "");
+    EXPECT_EQ(ProgramBuilder::Output(*run), "3\r\n6\r\n3\r\n6\r\n0\r\n0\r\n");
+}
+
+// A record inside an object field, copied out whole, reset in place, and reset through nil.
+TEST(ObjectsAndRecords, RecordsInsideObjectsCopyAndReset) {
+    Types t;
+    TObjectVarExpr* o = t.ObjectVar(u"o", t.child.get());
+    auto* g = t.b.New<TVarExpr>(NullPos, t.b.Var(u"g", t.point.get()));
+    auto* pos = t.b.New<TFieldVarExpr>(NullPos, o, t.pos);
+    auto* posX = t.b.New<TRecordExpr>(NullPos, pos, t.x);
+    auto* posY = t.b.New<TRecordExpr>(NullPos, pos, t.y);
+    auto printPoint = [&](TDataExpr* p) {
+        t.Print(t.b.New<TRecordExpr>(NullPos, p, t.x));
+        t.Print(t.b.New<TRecordExpr>(NullPos, p, t.y));
+    };
+    t.b.Add(t.New(o, t.child.get()));
+    t.Assign(posX, t.Int(5));
+    t.b.Add(t.b.New<TIncIntVarWithConstExpr>(NullPos, posY, t.Int(-2), -2));
+    t.b.Add(t.b.New<TAssignDataExpr>(NullPos, g, pos));
+    t.b.Add(t.b.New<TInitDataExpr>(NullPos, pos));
+    printPoint(pos);
+    printPoint(g);
+    t.b.Add(t.b.New<TAssignNilAsResetExpr>(NullPos, g, t.b.New<TConstNilExpr>(NullPos, t.point.get())));
+    printPoint(g);
+    auto run = t.b.Run();
+    EXPECT_EQ(ProgramBuilder::Messages(*run), "");
+    EXPECT_EQ(ProgramBuilder::Output(*run), "0\r\n0\r\n5\r\n-2\r\n0\r\n0\r\n");
+}
+
+// Resetting restores declared initial values, not just empty cells, in records as in objects.
+TEST(ObjectsAndRecords, ResetWritesInitialValuesAndDefaults) {
+    Types t;
+    auto labelled = makeRef<TRecordSymbol>(u"TLabelled");
+    TFieldSymbol* text = Types::field(*labelled, u"Text", t.b.String.get(), Variant(u"none"));
+    TFieldSymbol* at = Types::field(*labelled, u"At", t.point.get());
+    auto* v = t.b.New<TVarExpr>(NullPos, t.b.Var(u"v", labelled.get()));
+    auto* vText = t.b.New<TRecordVarExpr>(NullPos, v, text);
+    auto* vAtY = t.b.New<TRecordVarExpr>(NullPos, v, t.y, at->CellOffset + t.y->CellOffset);
+    t.Assign(vText, t.Str(u"changed"));
+    t.Assign(vAtY, t.Int(9));
+    t.Print(vText);
+    t.Print(vAtY);
+    t.b.Add(t.b.New<TInitDataExpr>(NullPos, v));
+    t.Print(vText);
+    t.Print(vAtY);
+    auto run = t.b.Run();
+    EXPECT_EQ(ProgramBuilder::Messages(*run), "");
+    EXPECT_EQ(ProgramBuilder::Output(*run), "changed\r\n9\r\nnone\r\n0\r\n");
+}
+
+TEST(ObjectsAndRecords, ClassOfAssignment) {
+    Types t;
+    std::vector<int64_t> seen;
+    auto* ref = t.b.New<TIntVarExpr>(NullPos, t.b.Var(u"c", t.child->MetaType.get()));
+    TObjectVarExpr* o = t.ObjectVar(u"o", t.child.get());
+    auto record = [&] {
+        t.b.Add(t.b.New<TTestActionExpr>(NullPos, [&seen, ref](TcwsExecution& exec, const TTestActionExpr&) {
+            seen.push_back(ref->ComputeInt(exec));
+        }));
+    };
+    t.b.Add(t.New(o, t.child.get()));
+    t.b.Add(t.b.New<TAssignClassOfExpr>(NullPos, ref, o));
+    record();
+    t.b.Add(t.b.New<TAssignClassOfExpr>(NullPos, ref, t.Int(ClassReference(t.base.get()))));
+    record();
+    t.b.Add(t.b.New<TAssignClassOfExpr>(NullPos, ref, t.b.New<TConstNilExpr>(NullPos, t.child.get())));
+    record();
+    t.b.Add(t.b.New<TAssignClassOfExpr>(NullPos, ref, o));
+    t.b.Add(t.b.New<TAssignNilClassToVarExpr>(NullPos, ref, t.b.New<TConstNilExpr>(NullPos, t.child.get())));
+    record();
+    auto run = t.b.Run();
+    EXPECT_EQ(ProgramBuilder::Messages(*run), "");
+    EXPECT_EQ(seen, (std::vector<int64_t>{ClassReference(t.child.get()), ClassReference(t.base.get()), 0, 0}));
+    EXPECT_EQ(ClassFromReference(seen[0]), t.child.get());
+}
+
+// An anonymous record (a := 5; p := g; z: Integer = 9; s: String) built into a frame temporary.
+TEST(ObjectsAndRecords, DynamicRecordFillsItsTemporaryFromTheInitializers) {
+    Types t;
+    auto anonymous = makeRef<TRecordSymbol>(u"");
+    auto* g = t.b.New<TVarExpr>(NullPos, t.b.Var(u"g", t.point.get()));
+    auto withInit = [&](const char16_t* name, TTypeSymbol* type, TExprBase* init) {
+        auto symbol = makeRef<TFieldSymbol>(name, type);
+        symbol->InitialExpr = init;
+        anonymous->AdoptField(symbol);
+        return symbol.get();
+    };
+    TFieldSymbol* a = withInit(u"a", t.b.Integer.get(), t.Int(5));
+    TFieldSymbol* p = withInit(u"p", t.point.get(), g);
+    TFieldSymbol* z = Types::field(*anonymous, u"z", t.b.Integer.get(), Variant(int64_t(9)));
+    TFieldSymbol* s = Types::field(*anonymous, u"s", t.b.String.get());
+    TScriptDataSymbol* temp = t.b.Var(u"temp", anonymous.get());
+    auto* value = t.b.New<TDynamicRecordExpr>(NullPos, anonymous.get(), temp->FrameOffset);
+    EXPECT_EQ(value->ChildCount(), 2u);
+    EXPECT_EQ(value->ChildAt(1), g);
+    EXPECT_EQ(value->ChildAt(2), nullptr);
+
+    auto* v = t.b.New<TVarExpr>(NullPos, t.b.Var(u"v", anonymous.get()));
+    t.b.Add(t.b.New<TInitDataExpr>(NullPos, g));
+    t.Assign(t.b.New<TRecordVarExpr>(NullPos, g, t.y), t.Int(-4));
+    t.Assign(t.b.New<TRecordVarExpr>(NullPos, v, s), t.Str(u"stale"));
+    t.b.Add(t.b.New<TAssignDataExpr>(NullPos, v, value));
+    for (auto [member, offset] : {std::pair{a, a->CellOffset}, {p, p->CellOffset + t.y->CellOffset},
+                                  {z, z->CellOffset}, {s, s->CellOffset}})
+        t.Print(t.b.New<TRecordVarExpr>(NullPos, v, member, offset));
+    auto run = t.b.Run();
+    EXPECT_EQ(ProgramBuilder::Messages(*run), "");
+    EXPECT_EQ(ProgramBuilder::Output(*run), "5\r\n-4\r\n9\r\n\r\n");
+}
+
+TEST(ObjectsAndRecords, WhatCanBeStored) {
+    Types t;
+    TFieldSymbol* fixed = t.baseTag;
+    fixed->ReadOnly = true;
+    TObjectVarExpr* o = t.ObjectVar(u"o", t.child.get());
+    auto* g = t.b.New<TVarExpr>(NullPos, t.b.Var(u"g", t.point.get()));
+    auto pointData = makeRef<TDataContext>(2);
+    auto* constant = t.b.New<TConstExpr>(NullPos, t.point.get(), *pointData);
+    auto readOnlyX = makeRef<TFieldSymbol>(u"X", t.b.Integer.get());
+    readOnlyX->ReadOnly = true;
+    readOnlyX->CellOffset = t.x->CellOffset;
+
+    struct Case {
+        const char* title;
+        TDataExpr* node;
+        bool canStore;
+    };
+    const Case cases[] = {
+        {"field as declared", t.b.New<TFieldExpr>(NullPos, o, t.count), true},
+        {"read-only field as declared", t.b.New<TFieldExpr>(NullPos, o, fixed), false},
+        {"read-only field opened for writing", t.b.New<TFieldExpr>(NullPos, o, fixed, TFieldWriteMode::fwmWritable), true},
+        {"field closed for writing", t.b.New<TFieldVarExpr>(NullPos, o, t.count, TFieldWriteMode::fwmReadOnly), false},
+        {"member of a variable", t.b.New<TRecordVarExpr>(NullPos, g, t.x), true},
+        {"read-only member of a variable", t.b.New<TRecordExpr>(NullPos, g, readOnlyX.get()), false},
+        {"member of a constant", t.b.New<TRecordExpr>(NullPos, constant, t.x), false},
+        {"member of a member of an object", t.b.New<TRecordExpr>(NullPos, t.b.New<TFieldExpr>(NullPos, o, t.pos), t.y), true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.node->CanStore(), c.canStore) << c.title;
+
+    EXPECT_TRUE(t.b.New<TRecordExpr>(NullPos, constant, t.x)->IsFoldable());
+    EXPECT_FALSE(t.b.New<TRecordExpr>(NullPos, g, t.x)->IsFoldable());
+}
+
+TEST(ObjectsAndRecords, FieldsDenoteTheSameDataOnlyForTheSameFieldOfTheSameObjectNode) {
+    Types t;
+    TObjectVarExpr* o = t.ObjectVar(u"o", t.child.get());
+    TObjectVarExpr* sameO = t.b.New<TObjectVarExpr>(NullPos, o->Symbol);
+    TObjectVarExpr* other = t.ObjectVar(u"other", t.child.get());
+    auto* count = t.b.New<TFieldExpr>(NullPos, o, t.count);
+    struct Case {
+        const char* title;
+        TDataExpr* node;
+        bool same;
+    };
+    const Case cases[] = {
+        {"same field through another node of the same variable", t.b.New<TFieldExpr>(NullPos, sameO, t.count), true},
+        {"another field", t.b.New<TFieldExpr>(NullPos, o, t.name), false},
+        {"another variable", t.b.New<TFieldExpr>(NullPos, other, t.count), false},
+        {"another node class", t.b.New<TFieldVarExpr>(NullPos, o, t.count), false},
+        {"an object that is no data", t.b.New<TFieldExpr>(NullPos, t.b.New<TTestNewObjectExpr>(t.child.get()), t.count), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(count->DenotesSame(c.node), c.same) << c.title;
+        EXPECT_EQ(c.node->DenotesSame(count), c.same) << c.title;
+    }
+}
