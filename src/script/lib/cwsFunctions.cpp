@@ -5,6 +5,7 @@
 #include <cassert>
 
 #include "cwsDataContext.h"
+#include "cwsDynArrays.h"
 #include "cwsFormat.h"
 #include "cwsProgram.h"
 #include "cwsSymbolTable.h"
@@ -154,6 +155,7 @@ void RegisterBuiltinLibraries() {
         DeclareBuiltin(&MagicFunction<TParamStrFunc>, u"ParamStr", {u"Index", u"Integer"}, u"String");
         DeclareBuiltin(&MagicFunction<TParamCountFunc>, u"ParamCount", {}, u"Integer");
         RegisterStringFunctions();
+        RegisterDynamicArrayFactory();
     });
 }
 

@@ -61,7 +61,8 @@ private:
     const TSystemSymbols* cachedFor_ = nullptr;
 };
 
-// The system built-ins (Param, ParamStr, ParamCount) and the libraries' registrations, once.
+// The system built-ins (Param, ParamStr, ParamCount), the libraries' registrations and the
+// run-time factories the symbols need, once.
 void RegisterBuiltinLibraries();
 
 } // namespace cws
