@@ -1,5 +1,7 @@
 #include "cwsExecution.h"
 
+#include "cwsScriptObjects.h"
+
 #include <random>
 
 #include "cwsExprs.h"
@@ -25,7 +27,10 @@ TcwsExecution::TcwsExecution(const TStackLimits& limits, const TcwsProgram* main
     resetCallStack();
 }
 
-TcwsExecution::~TcwsExecution() = default;
+TcwsExecution::~TcwsExecution() {
+    // Objects that outlive the execution must not point back at it.
+    while (firstLive_) RemoveLiveObject(*firstLive_);
+}
 
 void TcwsExecution::resetCallStack() noexcept {
     callStack_.clear();
@@ -92,6 +97,40 @@ double TcwsExecution::RandomFloat() noexcept {
 
 void TcwsExecution::raiseStopped(const TExprBase& expr) {
     expr.FailWith<EScriptStopped>(*this, UnicodeString(u"Script was stopped"));
+}
+
+void TcwsExecution::AddLiveObject(TScriptObj& object) noexcept {
+    object.AttachExecution(this);
+    object.PrevLive = lastLive_;
+    object.NextLive = nullptr;
+    if (lastLive_) lastLive_->NextLive = &object;
+    else firstLive_ = &object;
+    lastLive_ = &object;
+    ++liveCount_;
+}
+
+void TcwsExecution::RemoveLiveObject(TScriptObj& object) noexcept {
+    object.AttachExecution(nullptr);
+    if (object.PrevLive) object.PrevLive->NextLive = object.NextLive;
+    else firstLive_ = object.NextLive;
+    if (object.NextLive) object.NextLive->PrevLive = object.PrevLive;
+    else lastLive_ = object.PrevLive;
+    object.NextLive = object.PrevLive = nullptr;
+    --liveCount_;
+}
+
+void TcwsExecution::DestroyLiveObjects() {
+    // Held first, so that clearing one object's fields cannot free another in the middle of the walk.
+    std::vector<Ref<TScriptObj>> held;
+    held.reserve(size_t(liveCount_));
+    for (TScriptObj* object = firstLive_; object; object = object->NextLive) held.emplace_back(object);
+    for (const Ref<TScriptObj>& object : held) {
+        object->AttachExecution(nullptr);
+        object->NextLive = object->PrevLive = nullptr;
+    }
+    firstLive_ = lastLive_ = nullptr;
+    liveCount_ = 0;
+    for (const Ref<TScriptObj>& object : held) object->ClearCells();
 }
 
 } // namespace cws

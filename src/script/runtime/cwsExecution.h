@@ -14,6 +14,7 @@ namespace cws {
 class TExprBase;
 class TcwsProgram;
 class TcwsResult;
+class TScriptObj;
 
 // Set by break, continue and exit; the enclosing statements look at it after each statement.
 enum class TFlowStatus : uint8_t { esNone = 0, esExit = 1, esBreak = 2, esContinue = 3 };
@@ -69,6 +70,14 @@ public:
     // Where printed text goes; compile-time evaluation has none.
     virtual TcwsResult* OutputResult() noexcept { return nullptr; }
 
+    // The script objects made during runs and still referenced, oldest first.
+    void AddLiveObject(TScriptObj& object) noexcept;
+    void RemoveLiveObject(TScriptObj& object) noexcept;
+    int64_t LiveObjectCount() const noexcept { return liveCount_; }
+    // The end of a run: every live object is detached and its fields dropped, so objects that
+    // only refer to each other go too; no script destructor runs.
+    void DestroyLiveObjects();
+
     // A float in [0, 1) from the execution's xorshift generator.
     double RandomFloat() noexcept;
     uint64_t RandomState;
@@ -85,6 +94,9 @@ protected:
     const TExprBase* errorExpr_ = nullptr;
     TcwsCallStack errorCallStack_;
     std::vector<Ref<IInterface>> exceptionObjects_;
+    TScriptObj* firstLive_ = nullptr;
+    TScriptObj* lastLive_ = nullptr;
+    int64_t liveCount_ = 0;
 };
 
 } // namespace cws

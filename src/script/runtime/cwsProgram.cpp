@@ -306,6 +306,7 @@ void TcwsProgramExecution::FinishProgram() {
         SetProgramState(TProgramState::psEnding);
         stack_.LeaveGlobalFrame();
         stack_.PopCells(stack_.TopIndex());
+        DestroyLiveObjects();
     } catch (const EScriptError& e) {
         reportRuntimeError(e.ScriptPos, e.Message(), e.ScriptCallStack);
     } catch (const Exception& e) {

@@ -1,5 +1,7 @@
 #include "cwsScriptObjects.h"
 
+#include "cwsExecution.h"
+
 #include <cassert>
 #include <cstdint>
 
@@ -19,8 +21,9 @@ int64_t cellCountOf(const TClassSymbol* objectClass) {
 
 } // namespace
 
-TScriptObjInstance::TScriptObjInstance(TClassSymbol* objectClass)
+TScriptObjInstance::TScriptObjInstance(TClassSymbol* objectClass, TcwsExecution* execution)
     : TScriptObj(cellCountOf(objectClass)), class_(objectClass) {
+    if (execution) execution->AddLiveObject(*this);
     if (!objectClass) return;
     // The chain holds the fields of the class and of every ancestor.
     for (const TFieldSymbol* field = objectClass->FieldChainStart(); field; field = field->ChainNext) {
@@ -29,6 +32,19 @@ TScriptObjInstance::TScriptObjInstance(TClassSymbol* objectClass)
         else
             field->TypeRef->WriteDefaults(cells_, field->CellOffset);
     }
+}
+
+void TScriptObj::ClearCells() {
+    for (int64_t addr = 0; addr < cells_.CellCapacity(); ++addr) cells_.WriteVariant(addr, Variant());
+}
+
+TScriptObjInstance::~TScriptObjInstance() {
+    if (execution_) execution_->RemoveLiveObject(*this);
+}
+
+void TScriptObjInstance::ClearCells() {
+    TScriptObj::ClearCells();
+    class_ = nullptr;
 }
 
 UnicodeString TScriptObjInstance::ScriptTypeName() const { return class_ ? class_->Name : UnicodeString(); }

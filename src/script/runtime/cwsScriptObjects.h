@@ -12,6 +12,7 @@ namespace cws {
 
 class TClassSymbol;
 class TFieldSymbol;
+class TcwsExecution;
 
 // The cells of an object as a data context. The cells belong to the object alone; views taken of
 // them (ViewAt) share the array, so they stay valid after the object is gone.
@@ -65,6 +66,15 @@ public:
     void AppendToString(int64_t addr, std::u16string_view text) override { cells_.AppendToString(addr, text); }
     uint32_t CellsHash(int64_t count) const override { return cells_.CellsHash(count); }
 
+    // The execution an object is live in; nothing by default.
+    virtual void AttachExecution(TcwsExecution* execution) { (void)execution; }
+    // Empties every cell, releasing what the fields held: an object cleared at the end of a run.
+    virtual void ClearCells();
+
+    // The links of the execution's live list.
+    TScriptObj* NextLive = nullptr;
+    TScriptObj* PrevLive = nullptr;
+
 protected:
     TDataContext cells_;
 };
@@ -75,7 +85,14 @@ class TScriptObjInstance final : public TScriptObj, public IScriptObj {
 public:
     // DataSize cells; every field of the class and its ancestors gets its declared initial value or
     // its type's default.
-    explicit TScriptObjInstance(TClassSymbol* objectClass);
+    // Made during a run, the object is live in that execution until it goes or the run ends.
+    explicit TScriptObjInstance(TClassSymbol* objectClass, TcwsExecution* execution = nullptr);
+    ~TScriptObjInstance() override;
+
+    void AttachExecution(TcwsExecution* execution) override { execution_ = execution; }
+    // Also forgets the class.
+    void ClearCells() override;
+    TcwsExecution* Execution() const noexcept { return execution_; }
 
     // Both texts are the class's name.
     UnicodeString ScriptTypeName() const override;
@@ -99,6 +116,7 @@ private:
     const TFieldSymbol& fieldNamed(std::u16string_view name) const;
 
     THostObject* externalObject_ = nullptr;
+    TcwsExecution* execution_ = nullptr;
     bool destroyed_ = false;
     TClassSymbol* class_;
 };

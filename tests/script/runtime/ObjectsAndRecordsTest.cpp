@@ -26,8 +26,8 @@ namespace {
 class TTestNewObjectExpr final : public TTypedExpr {
 public:
     explicit TTestNewObjectExpr(TClassSymbol* objectClass) : TTypedExpr(objectClass) {}
-    Variant ComputeVariant(TcwsExecution&) override {
-        Ref<TScriptObjInstance> object = makeRef<TScriptObjInstance>(static_cast<TClassSymbol*>(Typ));
+    Variant ComputeVariant(TcwsExecution& exec) override {
+        Ref<TScriptObjInstance> object = makeRef<TScriptObjInstance>(static_cast<TClassSymbol*>(Typ), &exec);
         return Variant(static_cast<IInterface*>(static_cast<IScriptObj*>(object.get())));
     }
     std::u16string_view ClassName() const noexcept override { return u"TTestNewObjectExpr"; }
@@ -461,4 +461,32 @@ TEST(ObjectsAndRecords, FieldsDenoteTheSameDataOnlyForTheSameFieldOfTheSameObjec
         EXPECT_EQ(count->DenotesSame(c.node), c.same) << c.title;
         EXPECT_EQ(c.node->DenotesSame(count), c.same) << c.title;
     }
+}
+
+TEST(ObjectsAndRecords, ObjectsMadeInARunAreLiveUntilReleasedOrTheRunEnds) {
+    Types t;
+    TObjectVarExpr* a = t.ObjectVar(u"a", t.child.get());
+    TObjectVarExpr* b = t.ObjectVar(u"b", t.child.get());
+    TObjectVarExpr* gone = t.ObjectVar(u"gone", t.child.get());
+    t.b.Add(t.New(a, t.child.get()));
+    t.b.Add(t.New(b, t.child.get()));
+    t.b.Add(t.New(gone, t.child.get()));
+    // a and b refer to each other, which no reference count undoes; gone is released during the run.
+    t.Assign(t.b.New<TFieldVarExpr>(NullPos, a, t.next), b);
+    t.Assign(t.b.New<TFieldVarExpr>(NullPos, b, t.next), a);
+    std::vector<int64_t> counts;
+    Ref<IScriptObj> kept;
+    auto observe = [&](TcwsExecution& exec, const TTestActionExpr&) { counts.push_back(exec.LiveObjectCount()); };
+    t.b.Add(t.b.New<TTestActionExpr>(NullPos, observe));
+    t.b.Add(t.b.New<TAssignNilToVarExpr>(NullPos, gone, t.b.New<TConstNilExpr>(NullPos, t.child.get())));
+    t.b.Add(t.b.New<TTestActionExpr>(NullPos, observe));
+    t.b.Add(t.b.New<TTestActionExpr>(NullPos, [&](TcwsExecution& exec, const TTestActionExpr&) { kept = a->ComputeObject(exec); }));
+    auto run = t.b.Run();
+    EXPECT_EQ(ProgramBuilder::Messages(*run), "");
+    EXPECT_EQ(counts, (std::vector<int64_t>{3, 2}));
+    EXPECT_EQ(run->ExecutionInstance().LiveObjectCount(), 0);
+    // The end of the run cleared the survivors: the cycle is broken and the class forgotten.
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->ObjectClass(), nullptr);
+    EXPECT_TRUE(kept->IsNilOrEmpty(t.next->CellOffset));
 }
