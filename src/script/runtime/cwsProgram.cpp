@@ -215,6 +215,7 @@ bool TcwsProgramExecution::BeginProgram() {
         // A run that could not begin still says why: the pane must not look as if it ran.
         SetProgramState(TProgramState::psStopRequested);
         runMessages_.ReportRuntimeError(NullPos, e.Message());
+        ClearErrorExpr();
         return false;
     }
     if (runMessages_.HasErrors()) return false;
@@ -223,6 +224,7 @@ bool TcwsProgramExecution::BeginProgram() {
             Step(*program_->MainCode);
         } catch (...) {
             reportEscaped();
+            ClearErrorExpr();
             return false;
         }
     }
@@ -294,6 +296,8 @@ void TcwsProgramExecution::RunCode(TExprBase* statement) {
     } catch (...) {
         Status = TFlowStatus::esNone;
         reportEscaped();
+        // The error is spent: the next one must be placed by its own nodes.
+        ClearErrorExpr();
     }
 }
 

@@ -104,6 +104,22 @@ TEST(Execution, HostErrorsNameTheRoutineAndCallStack) {
               "Runtime Error: bad value in Helper [line: 2, column: 5]\r\n [line: 2, column: 5]\r\n");
 }
 
+TEST(Execution, AnErrorReportedOnceNoLongerPlacesTheNextOne) {
+    ProgramBuilder b;
+    auto failAt = [&](int line, const char* text) {
+        return b.New<TTestActionExpr>(b.At(line, 1), [text](TcwsExecution& e, const TTestActionExpr& self) {
+            e.RecordErrorExpr(&self);
+            throw EConvertError(u8s(text));
+        });
+    };
+    b.Add(failAt(2, "in the main code"));
+    b.Program->FinalCode = failAt(5, "in the finalization");
+    auto run = b.Run();
+    EXPECT_EQ(ProgramBuilder::Messages(*run),
+              "Runtime Error: in the main code [line: 2, column: 1]\r\n"
+              "Runtime Error: in the finalization [line: 5, column: 1]\r\n");
+}
+
 TEST(Execution, RecursionLimit) {
     ProgramBuilder b;
     int depth = 0;
