@@ -251,6 +251,8 @@ void TcwsCompiler::compileRoutineBody(TSourceFuncSymbol* routine) {
         }
         locals->VerifyEntries(msgs());
         if (!tok().Take(ttSEMI)) msgs().ReportError(tok().LastPos(), u"\";\" expected");
+        // Most routines initialise nothing; their calls then skip the empty block.
+        if (static_cast<TBlockExprBase*>(procedure->InitCode)->Statements.empty()) procedure->InitCode = nullptr;
     } catch (...) {
         leaveScope();
         s.CurrentProgram = outerProgram;
