@@ -67,6 +67,9 @@ Ref<TcwsMainProgram> TcwsCompiler::Compile(const UnicodeString& text, TcwsConfig
     program.StackLimits.GrowthStep = configuration.StackChunkSize < 1 ? 1 : configuration.StackChunkSize;
     program.SetTimeoutMilliseconds(configuration.TimeoutMilliseconds);
 
+    program.Conditionals = configuration.Conditionals;
+    program.Conditionals.push_back(UnicodeString(u"ORVALENE"));
+
     TSystemSymbols& system = configuration.SystemSymbols();
     program.SystemSymbols = Ref<RefCounted>(&system);
     s.Types = &system.Types();

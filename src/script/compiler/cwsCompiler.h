@@ -89,6 +89,8 @@ public:
     int64_t TimeoutMilliseconds = 0;
     // Visible without uses, in this order, after the system table.
     std::vector<TcwsHostUnit> Units;
+    // Conditional symbols defined for every program compiled with this configuration.
+    std::vector<UnicodeString> Conditionals;
     // Folders searched for unit files (NAME.pas), in order.
     std::vector<UnicodeString> ScriptPaths;
     // Supplies the file system unit files are read through; none: the operating system's.
@@ -183,6 +185,8 @@ private:
     TTypedExpr* compileOptionalAmount();
     void checkOperatorChain(int chain, const TScriptPos& pos);
     TExprBase* compileAssert(const TScriptPos& pos);
+    TExprBase* compileSwap(const TScriptPos& pos);
+    TExprBase* compileDebugBreak(const TScriptPos& pos);
     TTypedExpr* compileSpecialFunction(const UnicodeString& name, const TScriptPos& pos);
     TTypedExpr* compileCast(TTypeSymbol* target, const TScriptPos& pos);
     TExprBase* compileBuiltinCall(TSymbol* routine, const TScriptPos& pos);

@@ -12,6 +12,7 @@
 #include "cwsOperatorExprs.h"
 #include "cwsPrintExprs.h"
 #include "cwsStringExprs.h"
+#include "cwsSymbolQueryExprs.h"
 #include "cwsSymbolTable.h"
 #include "cwsUnicode.h"
 #include "cwsVariant.h"
@@ -327,6 +328,8 @@ TExprBase* TcwsCompiler::compileNameReferenceOrNil(bool forWrite) {
     TTypeSymbol* expected = std::exchange(s.OperandExpected, nullptr);
     tok().Advance();
     if (sameNames(name.view(), u"Assert")) return compileAssert(pos);
+    if (sameNames(name.view(), u"Swap")) return compileSwap(pos);
+    if (sameNames(name.view(), u"DebugBreak")) return compileDebugBreak(pos);
     if (TTypedExpr* special = compileSpecialFunction(name, pos)) return compileSuffixes(special, forWrite);
     TSymbol* symbol = s.Table->LookupScoped(name.view(), TcwsVisibility::cvMagic);
     if (!symbol) msgs().ReportAbortFmt(pos, u"Unknown name \"%s\"", {Variant(name)});
@@ -473,19 +476,24 @@ TTypedExpr* TcwsCompiler::compileSpecialFunction(const UnicodeString& name, cons
     State& s = *s_;
     TNodeArena& arena = s.Program->Arena();
     const TBaseTypes& t = *s.Types;
-    enum Kind { None, Inc, Dec, Succ, Pred, Length, Ord, Low, High, SizeOf, Assigned } kind = None;
+    enum Kind { None, Inc, Dec, Succ, Pred, Length, Ord, Low, High, SizeOf, Assigned, Default, Defined, Declared,
+                ConditionalDefined } kind = None;
     struct Entry { const char16_t* name; Kind kind; };
     static const Entry entries[] = {{u"Inc", Inc}, {u"Dec", Dec}, {u"Succ", Succ}, {u"Pred", Pred},
                                     {u"Length", Length}, {u"Ord", Ord},
-                                    {u"Low", Low}, {u"High", High}, {u"SizeOf", SizeOf}, {u"Assigned", Assigned}};
+                                    {u"Low", Low}, {u"High", High}, {u"SizeOf", SizeOf}, {u"Assigned", Assigned},
+                                    {u"Default", Default}, {u"Defined", Defined}, {u"Declared", Declared},
+                                    {u"ConditionalDefined", ConditionalDefined}};
     for (const Entry& e : entries)
         if (sameNames(name.view(), e.name)) kind = e.kind;
     if (kind == None) return nullptr;
+    // Default without "(" is an ordinary name.
+    if (kind == Default && !tok().Peek(ttBLEFT)) return nullptr;
     if (!tok().Peek(ttBLEFT)) msgs().ReportAbort(tok().LastPos(), u"\"(\" expected");
     tok().Advance();
     TScriptPos argPos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
     bool typeAsValue = s.TypeAsValue;
-    s.TypeAsValue = kind == Low || kind == High || kind == SizeOf;
+    s.TypeAsValue = kind == Low || kind == High || kind == SizeOf || kind == Default;
     TExprBase* first;
     if (kind == Inc || kind == Dec) first = tok().PeekIdentifier() ? compileNameReference(true) : compileOperand(nullptr);
     else first = compileExpression(t.TypAnyType);
@@ -548,10 +556,28 @@ TTypedExpr* TcwsCompiler::compileSpecialFunction(const UnicodeString& name, cons
         if (routineTypeOf(type)) result = arena.New<TAssignedFuncPtrExpr>(pos, t.TypBoolean, arg);
         else msgs().ReportError(argPos, u"Invalid argument type");
         break;
+    case Default:
+        if (arg->Typ->CellCount == 1) {
+            Variant value;
+            arg->Typ->DefaultAsVariant(value);
+            result = makeConstant(pos, arg->Typ, value);
+        } else {
+            result = errorValue(pos, arg->Typ);
+        }
+        break;
+    case Defined:
+    case Declared:
+    case ConditionalDefined:
+        if (!isBase(type, t.TypString)) msgs().ReportError(argPos, u"String expected");
+        else if (kind == Defined) result = arena.New<TDefinedExpr>(pos, t.TypBoolean, arg);
+        else if (kind == Declared) result = arena.New<TDeclaredExpr>(pos, t.TypBoolean, arg);
+        else result = arena.New<TConditionalDefinedExpr>(pos, t.TypBoolean, arg);
+        break;
     case None: break;
     }
     if (!tok().Take(ttBRIGHT)) msgs().ReportAbort(tok().LastPos(), u"\")\" expected");
-    if (!result && kind == Assigned) result = arena.New<TConstBooleanExpr>(pos, t.TypBoolean, false);
+    if (!result && (kind == Assigned || kind == Defined || kind == Declared))
+        result = arena.New<TConstBooleanExpr>(pos, t.TypBoolean, false);
     if (!result) result = arena.New<TConstIntExpr>(pos, t.TypInteger, 0);
     return simplifyTyped(result);
 }

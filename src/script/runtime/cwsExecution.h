@@ -53,6 +53,7 @@ public:
     TcwsCallStack CallStackList() const;
     const TExprBase* LastCallExpr() const noexcept { return callStack_.back().Expr; }
     const TcwsProgram* ActiveProgram() const noexcept { return activeProgram_; }
+    const TcwsProgram* MainProgram() const noexcept { return mainProgram_; }
     void SetActiveProgram(const TcwsProgram* program) noexcept { activeProgram_ = program; }
 
     // Only the first expression recorded during a run is kept, with the call stack at that moment.

@@ -148,6 +148,8 @@ public:
     TScriptSourceList Sources;
     // The program's root scope and what it stands on (kept alive with the program).
     Ref<TSymbolTable> RootTable;
+    // The conditional symbols defined for the program (the configuration's and the engine's own).
+    std::vector<UnicodeString> Conditionals;
     Ref<RefCounted> SystemSymbols;
     // Every unit the program uses or is, in the order they were met.
     TUnitMainSymbols Units;

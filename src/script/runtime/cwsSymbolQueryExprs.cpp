@@ -1,0 +1,57 @@
+#include "cwsSymbolQueryExprs.h"
+
+#include "cwsCompositeSymbols.h"
+#include "cwsProgram.h"
+#include "cwsSymbolTable.h"
+#include "cwsUnicode.h"
+#include "cwsUnitSymbols.h"
+
+namespace cws {
+
+namespace {
+
+const TcwsMainProgram* mainProgramOf(const TcwsExecution& exec) {
+    const TcwsProgram* program = exec.MainProgram();
+    return program ? program->RootProgram : nullptr;
+}
+
+// The symbol a dotted name denotes: unit by unit, then member by member.
+TSymbol* resolveDotted(TSymbolTable& root, std::u16string_view name) {
+    size_t dot = name.find(u'.');
+    TSymbol* symbol = root.LookupScoped(name.substr(0, dot), TcwsVisibility::cvMagic);
+    while (symbol && dot != std::u16string_view::npos) {
+        const size_t start = dot + 1;
+        dot = name.find(u'.', start);
+        const std::u16string_view part = name.substr(start, dot == std::u16string_view::npos ? dot : dot - start);
+        const std::u16string_view qualified = name.substr(0, dot);
+        if (auto* unit = dynamic_cast<TUnitSymbol*>(symbol)) {
+            if (TUnitSymbol* deeper = unit->NamespaceLookup(qualified)) symbol = deeper;
+            else symbol = unit->Main ? unit->Main->PublicScope->LookupOwn(part) : nullptr;
+        } else if (auto* composite = dynamic_cast<TCompositeTypeSymbol*>(symbol)) {
+            symbol = composite->Members()->LookupOwn(part);
+        } else {
+            symbol = nullptr;
+        }
+    }
+    return symbol;
+}
+
+} // namespace
+
+bool TDeclaredExpr::ComputeBool(TcwsExecution& exec) {
+    const UnicodeString name = Expr->ComputeText(exec);
+    const TcwsMainProgram* program = mainProgramOf(exec);
+    if (name.isEmpty() || !program || !program->RootTable) return false;
+    return resolveDotted(*program->RootTable, name.view()) != nullptr;
+}
+
+bool TConditionalDefinedExpr::ComputeBool(TcwsExecution& exec) {
+    const UnicodeString name = Expr->ComputeText(exec);
+    const TcwsMainProgram* program = mainProgramOf(exec);
+    if (!program) return false;
+    for (const UnicodeString& symbol : program->Conditionals)
+        if (sameNames(symbol.view(), name.view())) return true;
+    return false;
+}
+
+} // namespace cws

@@ -1,0 +1,14 @@
+var a := 1;
+var b := 2;
+Swap(a, b);
+PrintLn(a, ' ', b);
+var s := 'x';
+var t := 'y';
+Swap(s, t);
+PrintLn(s, t);
+PrintLn(Default(Integer), '|', Default(String), '|', Default(Boolean), '|', Default(a));
+PrintLn(Defined('X'), ' ', Defined(''));
+PrintLn(Declared('PrintLn'), ' ', Declared('Nope'), ' ', Declared('Default.PrintLn'), ' ', Declared('System.Integer'));
+PrintLn(ConditionalDefined('ORVALENE'), ' ', ConditionalDefined('DEBUG'));
+DebugBreak;
+DebugBreak();
