@@ -182,6 +182,7 @@ private:
     TExprBase* compileNameReferenceOrNil(bool forWrite);
     TTypedExpr* compileSuffixes(TTypedExpr* node, bool forWrite);
     TTypedExpr* compileStringIndex(TTypedExpr* node, const TScriptPos& pos, bool forWrite);
+    TTypedExpr* compileMemberAccess(TTypedExpr* node);
     TTypedExpr* compileOptionalAmount();
     void checkOperatorChain(int chain, const TScriptPos& pos);
     TExprBase* compileAssert(const TScriptPos& pos);

@@ -361,8 +361,12 @@ TExprBase* TcwsCompiler::compileNameReferenceOrNil(bool forWrite) {
 }
 
 TTypedExpr* TcwsCompiler::compileSuffixes(TTypedExpr* node, bool forWrite) {
-    while (node && (tok().Peek(ttALEFT) || tok().Peek(ttBLEFT))) {
+    while (node && (tok().Peek(ttALEFT) || tok().Peek(ttBLEFT) || tok().Peek(ttDOT))) {
         TScriptPos pos = tok().GetToken()->Pos;
+        if (tok().Take(ttDOT)) {
+            node = compileMemberAccess(node);
+            continue;
+        }
         if (tok().Peek(ttBLEFT)) {
             if (!routineTypeOf(node->Typ)) msgs().ReportAbort(pos, u"Not a method");
             node = compilePointerCall(node, node->SourcePos());

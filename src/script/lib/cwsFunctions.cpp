@@ -3,10 +3,13 @@
 #include "cwsStringFunctions.h"
 
 #include <cassert>
+#include <typeinfo>
 
 #include "cwsDataContext.h"
 #include "cwsDynArrays.h"
 #include "cwsFormat.h"
+#include "cwsHelperSymbols.h"
+#include "cwsMethodSymbols.h"
 #include "cwsProgram.h"
 #include "cwsSymbolTable.h"
 #include "cwsSystemUnit.h"
@@ -82,9 +85,36 @@ void TInternalUnit::Register(TRegisteredInternalFunction registration) {
     registrations_.push_back(std::move(registration));
 }
 
+// The routine also becomes method `methodName` of its first parameter's type: an alias in the
+// table's unnamed helper for that very type, made on first need.
+void BindHelperMethod(TSymbolTable& table, TFuncSymbol& routine, const UnicodeString& methodName) {
+    if (routine.ParamCount() == 0) throw Exception(u8s("a helper method needs a first parameter"));
+    TTypeSymbol* helpedType = routine.Param(0)->TypeRef;
+    THelperSymbol* helper = nullptr;
+    table.EachLocalHelper(helpedType, [&](TSymbol* symbol) {
+        auto* candidate = dynamic_cast<THelperSymbol*>(symbol);
+        if (candidate && typeid(*candidate) == typeid(THelperSymbol) && candidate->Name.isEmpty() &&
+            candidate->HelpedType == helpedType)
+            helper = candidate;
+        return helper != nullptr;
+    });
+    if (!helper) {
+        auto made = makeRef<THelperSymbol>(UnicodeString(), helpedType);
+        table.Adopt(made.get());
+        helper = made.get();
+    }
+    auto alias = makeRef<TAliasMethodSymbol>(methodName, routine.Kind, helper, TcwsVisibility::cvPublic, false, int16_t(1));
+    alias->MarkStatic();
+    alias->SetOverloaded(routine.IsOverloaded());
+    if (TTypeSymbol* result = routine.ResultType()) alias->AssignResultType(result);
+    for (size_t i = 0; i < routine.ParamCount(); ++i) alias->AppendParam(routine.Param(i)->Duplicate());
+    alias->AliasTarget = &routine;
+    helper->AdoptMethod(alias);
+}
+
 Ref<TStaticSymbolTable> TInternalUnit::BuildUnitTable(TSystemSymbols& system) {
     std::lock_guard<std::mutex> lock(lock_);
-    if (cached_ && cachedFor_ == &system) return cached_;
+    if (cached_ && cachedFor_.get() == &system) return cached_;
     auto table = makeRef<TStaticSymbolTable>(&system.Table());
     for (const TRegisteredInternalFunction& r : registrations_) {
         try {
@@ -96,13 +126,15 @@ Ref<TStaticSymbolTable> TInternalUnit::BuildUnitTable(TSystemSymbols& system) {
             if (r.RegFlags & bfDeprecated) routine->DeprecationNote = r.DeprecationText.isEmpty() ? UnicodeString(u"!") : r.DeprecationText;
             routine->HelperMethodName = r.HelperMethodName;
             table->Adopt(routine.get());
+            if (!r.HelperMethodName.isEmpty()) BindHelperMethod(*table, *routine, r.HelperMethodName);
         } catch (const Exception& e) {
             Variant args[] = {Variant(r.FunctionName), Variant(e.Message())};
             throw Exception(Format(u"AddInternalFunctions failed on %s\r\n%s", args));
         }
     }
     cached_ = table;
-    cachedFor_ = &system;
+    // Kept alive with the table, whose parent it is, so its address cannot come back as another one.
+    cachedFor_ = Ref<TSystemSymbols>(&system);
     return cached_;
 }
 

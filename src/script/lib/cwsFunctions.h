@@ -45,6 +45,11 @@ void DeclareBuiltinProcedure(TMagicFunctionFactory functionClass, const char16_t
                              std::initializer_list<const char16_t*> params, uint8_t flags = 0,
                              const char16_t* methodName = u"");
 
+class TSymbolTable;
+class TFuncSymbol;
+// Makes `routine` callable as method `methodName` of the type of its first parameter.
+void BindHelperMethod(TSymbolTable& table, TFuncSymbol& routine, const UnicodeString& methodName);
+
 // The internal unit: one per process.
 class TInternalUnit {
 public:
@@ -58,7 +63,7 @@ private:
     std::mutex lock_;
     std::vector<TRegisteredInternalFunction> registrations_;
     Ref<TStaticSymbolTable> cached_;
-    const TSystemSymbols* cachedFor_ = nullptr;
+    Ref<TSystemSymbols> cachedFor_;
 };
 
 // The system built-ins (Param, ParamStr, ParamCount), the libraries' registrations and the

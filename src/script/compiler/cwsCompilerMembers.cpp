@@ -1,0 +1,66 @@
+#include "cwsBaseTypes.h"
+#include "cwsCompiler.h"
+#include "cwsCompilerState.h"
+#include "cwsDataExprs.h"
+#include "cwsHelperSymbols.h"
+#include "cwsMagicExprs.h"
+#include "cwsMethodSymbols.h"
+#include "cwsSymbolTable.h"
+#include "cwsUnicode.h"
+#include "cwsVariant.h"
+
+namespace cws {
+
+// value.Name: a member of a helper of the value's type (a built-in routine called with the value
+// as its first argument), or one of the members every string has.
+TTypedExpr* TcwsCompiler::compileMemberAccess(TTypedExpr* node) {
+    State& s = *s_;
+    const TBaseTypes& t = *s.Types;
+    TNodeArena& arena = s.Program->Arena();
+    if (!tok().PeekAnyWord()) msgs().ReportAbort(tok().LastPos(), u"Name expected");
+    const UnicodeString name = tok().GetToken()->Str;
+    const TScriptPos pos = tok().GetToken()->Pos;
+    tok().Advance();
+
+    std::vector<TFuncSymbol*> targets;
+    if (node->Typ) {
+        s.Table->EachHelper(node->Typ, [&](TSymbol* symbol) {
+            auto* helper = dynamic_cast<THelperSymbol*>(symbol);
+            if (!helper) return false;
+            helper->Members()->EachLocalNamed(name.view(), [&](TSymbol* member) {
+                if (auto* alias = dynamic_cast<TAliasMethodSymbol*>(member); alias && alias->AliasTarget)
+                    targets.push_back(alias->AliasTarget);
+                return false;
+            });
+            return false;
+        });
+    }
+    if (!targets.empty()) {
+        std::vector<TTypedExpr*> args{node};
+        std::vector<TScriptPos> positions{node->SourcePos()};
+        if (targets.size() == 1) {
+            warnIfDeprecated(*targets[0], pos);
+            readArgumentList(targets[0], args, positions);
+            return makeCall(targets[0], pos, std::move(args), positions);
+        }
+        readArgumentList(nullptr, args, positions);
+        TFuncSymbol* chosen = selectOverload(name, pos, targets, args);
+        if (!chosen) return makeConstant(pos, t.TypVariant, Variant());
+        warnIfDeprecated(*chosen, pos);
+        return makeCall(chosen, pos, std::move(args), positions);
+    }
+
+    if (isBase(node->Typ, t.TypString)) {
+        const bool isLength = sameNames(name.view(), u"Length") || sameNames(name.view(), u"High");
+        const bool isLow = sameNames(name.view(), u"Low");
+        if (isLength || isLow) {
+            if (tok().Take(ttBLEFT) && !tok().Take(ttBRIGHT)) msgs().ReportAbort(tok().LastPos(), u"No parameters expected");
+            if (isLow) return arena.New<TConstIntExpr>(pos, t.TypInteger, 1);
+            return simplifyTyped(arena.New<TStringLengthExpr>(pos, t.TypInteger, node));
+        }
+    }
+    msgs().ReportAbortFmt(pos, u"There is no accessible member with name \"%s\" for type %s",
+                          {Variant(name), Variant(node->Typ ? typeName(node->Typ) : UnicodeString(u"void"))});
+}
+
+} // namespace cws
