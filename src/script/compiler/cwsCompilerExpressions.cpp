@@ -9,6 +9,7 @@
 #include "cwsFuncPtrExprs.h"
 #include "cwsFuncSymbols.h"
 #include "cwsMagicExprs.h"
+#include "cwsMagicFuncExprs.h"
 #include "cwsOperatorExprs.h"
 #include "cwsPrintExprs.h"
 #include "cwsStringExprs.h"
@@ -401,7 +402,13 @@ TTypedExpr* TcwsCompiler::compileStringIndex(TTypedExpr* str, const TScriptPos& 
         if (auto* text = dynamic_cast<TConstStringExpr*>(value); text && text->Value.length() != 1)
             msgs().ReportErrorFmt(assignPos, u"Input data of invalid size: %d instead of %d",
                                   {Variant(int64_t(text->Value.length())), Variant(int64_t(1))});
-        if (auto* variable = dynamic_cast<TStrVarExpr*>(str))
+        auto* chr = dynamic_cast<TMagicFuncExpr*>(value);
+        if (chr && chr->Args.size() != 1) chr = nullptr;
+        if (chr && !sameNames(chr->Routine->Name.view(), u"Chr")) chr = nullptr;
+        if (auto* variable = dynamic_cast<TStrVarExpr*>(str); variable && chr)
+            // The character code goes in directly, without the one-character string.
+            s.PendingStatement = arena.New<TVarStringArraySetChrExpr>(pos, variable, index, chr->Args[0]);
+        else if (variable)
             s.PendingStatement = arena.New<TVarStringArraySetExpr>(pos, variable, index, value);
         else if (static_cast<TDataExpr*>(str)->CanStore())
             s.PendingStatement = arena.New<TStringArraySetExpr>(pos, static_cast<TDataExpr*>(str), index, value);
