@@ -21,6 +21,16 @@ public:
     int32_t CallerBase;
 };
 
+// A result cell starts as its type's default; the base kinds take the stack's typed fast paths.
+inline void WriteResultDefault(TExecutionStack& stack, int32_t cell, const Variant& value) {
+    switch (value.tag()) {
+    case varInt64: stack.WriteInteger(cell, value.int64Payload()); break;
+    case varDouble: stack.WriteFloat(cell, value.doublePayload()); break;
+    case varBoolean: stack.WriteBoolean(cell, value.boolPayload()); break;
+    default: stack.WriteVariant(cell, value); break;
+    }
+}
+
 // Arguments are evaluated left to right in the caller's frame, before the callee starts.
 // entryAt(i) answers the push entry of argument i.
 template <class EntryAt>

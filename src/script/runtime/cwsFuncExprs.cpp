@@ -43,7 +43,7 @@ void TFuncExpr::PrepareCall() {
 
 void TFuncExpr::pushArguments(TcwsExecution& exec, int32_t calleeBase) const {
     PushArguments(exec, calleeBase, Args.data(), pushList_.size(), [this](size_t i) { return pushList_[i]; });
-    if (hasResult_) exec.Stack().WriteVariant(calleeBase + resultOffset_, resultDefault_);
+    if (hasResult_) WriteResultDefault(exec.Stack(), calleeBase + resultOffset_, resultDefault_);
 }
 
 template <class ReadResult>

@@ -66,7 +66,7 @@ auto TFuncPtrExpr::call(TcwsExecution& exec, ReadResult read, Magic magic) -> de
     auto push = [&](int32_t calleeBase) {
         PushArguments(exec, calleeBase, Args.data(), pushKinds_.size(),
                       [&](size_t i) { return TPushEntry{routine->Param(i)->FrameOffset, pushKinds_[i]}; });
-        if (hasResult_ && routine->ResultSymbol) exec.Stack().WriteVariant(calleeBase + resultOffset, resultDefault_);
+        if (hasResult_ && routine->ResultSymbol) WriteResultDefault(exec.Stack(), calleeBase + resultOffset, resultDefault_);
     };
     return RunScriptCall(exec, this, body, routine->ParamAllocator.CellsAllocated, resultOffset, push, read);
 }

@@ -88,7 +88,11 @@ void TExecutionStack::PopCells(int32_t count) {
     // TopIndex stays up while the cells are cleared: code run by a released object then works
     // above them.
     const int32_t bottom = topIndex_ - count;
-    for (int32_t index = topIndex_; index-- > bottom;) replaceCell(Cell(index), Variant());
+    for (int32_t index = topIndex_; index-- > bottom;) {
+        Variant& cell = Cell(index);
+        if (cell.holdsReference()) replaceCell(cell, Variant());
+        else cell.clear();
+    }
     topIndex_ = bottom;
 }
 

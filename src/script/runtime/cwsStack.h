@@ -126,6 +126,7 @@ public:
     void WriteInteger(int32_t index, int64_t value) {
         Variant& c = Cell(index);
         if (c.tag() == varInt64) c.int64Ref() = value;
+        else if (!c.holdsReference()) c.setInt64(value);  // nothing to release, so nothing can run
         else replaceCell(c, Variant(value));
     }
     double ReadFloat(int32_t index) const {
@@ -135,6 +136,7 @@ public:
     void WriteFloat(int32_t index, double value) {
         Variant& c = Cell(index);
         if (c.tag() == varDouble) c.doubleRef() = value;
+        else if (!c.holdsReference()) c.setDouble(value);
         else replaceCell(c, Variant(value));
     }
     bool ReadBoolean(int32_t index) const {
@@ -143,7 +145,7 @@ public:
     }
     void WriteBoolean(int32_t index, bool value) {
         Variant& c = Cell(index);
-        if (c.tag() == varBoolean) c.setBoolean(value);
+        if (!c.holdsReference()) c.setBoolean(value);
         else replaceCell(c, Variant(value));
     }
     UnicodeString ReadString(int32_t index) const {

@@ -67,6 +67,8 @@ public:
     bool isNull() const noexcept { return tag_ == varNull; }
     bool isString() const noexcept { return tag_ == varUString; }
     bool isNilOrEmpty() const noexcept { return tag_ == varEmpty || (tag_ == varUnknown && !intf_); }
+    // Whether dropping the payload can release anything (and so run code).
+    bool holdsReference() const noexcept { return tag_ == varUString || tag_ == varUnknown; }
 
     // Payload access for hot paths that tested the tag already.
     int64_t int64Payload() const noexcept { assert(tag_ == varInt64); return i_; }
