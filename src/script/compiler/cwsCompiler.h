@@ -227,8 +227,8 @@ private:
     // Routine types and routine values.
     TFuncSymbol* routineTypeOf(TTypeSymbol* type) const;
     Ref<TTypeSymbol> compileRoutineType(const UnicodeString& name);
-    bool wantsRoutineValue(TFuncSymbol* routine, TTypeSymbol* expected);
-    TTypedExpr* compileRoutineReference(TFuncSymbol* routine, const TScriptPos& pos, TTypeSymbol* expected);
+    TFuncSymbol* routineValueFor(TFuncSymbol* routine, TTypeSymbol* expected);
+    TTypedExpr* compileRoutineReference(TFuncSymbol* routine, const TScriptPos& pos);
     TTypedExpr* routineValueOrCall(TTypedExpr* node, const TScriptPos& pos, TTypeSymbol* expected, bool forWrite);
     TTypedExpr* compilePointerCall(TTypedExpr* pointer, const TScriptPos& pos);
     TTypedExpr* compileAddressOf(TTypeSymbol* expected);

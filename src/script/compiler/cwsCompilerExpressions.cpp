@@ -338,8 +338,8 @@ TExprBase* TcwsCompiler::compileNameReferenceOrNil(bool forWrite) {
     if (auto* output = dynamic_cast<TOutputProcSymbol*>(symbol)) return compileBuiltinCall(output, pos);
     if (auto* data = dynamic_cast<TDataSymbol*>(symbol))
         return compileSuffixes(routineValueOrCall(makeValueNode(pos, data), pos, expected, forWrite), forWrite);
-    if (auto* routine = dynamic_cast<TFuncSymbol*>(symbol); routine && !routine->IsType && wantsRoutineValue(routine, expected))
-        return compileRoutineReference(routine, pos, routineTypeOf(expected));
+    if (auto* routine = dynamic_cast<TFuncSymbol*>(symbol); routine && !routine->IsType)
+        if (TFuncSymbol* value = routineValueFor(routine, expected)) return compileRoutineReference(value, pos);
     if (auto* magic = dynamic_cast<TMagicFuncSymbol*>(symbol)) return compileSuffixes(compileCall(magic, pos), forWrite);
     if (auto* routine = dynamic_cast<TFuncSymbol*>(symbol); routine && !routine->IsType) {
         if (routine->IsOverloaded()) return compileSuffixes(compileOverloadedCall(name, pos), forWrite);

@@ -46,37 +46,27 @@ Ref<TTypeSymbol> TcwsCompiler::compileRoutineType(const UnicodeString& name) {
     return routine;
 }
 
-// A routine named where a routine value is expected: the overload the expected type accepts.
-TTypedExpr* TcwsCompiler::compileRoutineReference(TFuncSymbol* routine, const TScriptPos& pos, TTypeSymbol* expected) {
+// The routine a name without "(" stands for as a value: the overload the expected routine type
+// accepts; nil when the name is a call.
+TFuncSymbol* TcwsCompiler::routineValueFor(TFuncSymbol* routine, TTypeSymbol* expected) {
+    TFuncSymbol* type = routineTypeOf(expected);
+    if (!type || tok().Peek(ttBLEFT)) return nullptr;
+    if (!routine->IsOverloaded()) return type->AcceptsValueOf(routine) ? routine : nullptr;
+    TFuncSymbol* chosen = nullptr;
+    s_->Table->EachNamedInScope(routine->Name.view(), [&](TSymbol* symbol) {
+        auto* candidate = dynamic_cast<TFuncSymbol*>(symbol);
+        if (candidate && !candidate->IsType && type->AcceptsValueOf(candidate)) chosen = candidate;
+        return chosen != nullptr;
+    });
+    return chosen;
+}
+
+TTypedExpr* TcwsCompiler::compileRoutineReference(TFuncSymbol* routine, const TScriptPos& pos) {
     State& s = *s_;
-    if (routine->IsOverloaded()) {
-        s.Table->EachNamedInScope(routine->Name.view(), [&](TSymbol* symbol) {
-            auto* candidate = dynamic_cast<TFuncSymbol*>(symbol);
-            if (!candidate || candidate->IsType || !expected->AcceptsValueOf(candidate)) return false;
-            routine = candidate;
-            return true;
-        });
-    }
     if (routine->FrameLevel() > 1 && !(s.Config->CompilerOptions & coAllowClosures))
         msgs().ReportError(pos, u"Local procedure/function cannot be used as delegate");
     warnIfDeprecated(*routine, pos);
     return s.Program->Arena().New<TFuncRefExpr>(pos, routine);
-}
-
-// Whether a routine named without "(" stands for itself rather than for a call.
-bool TcwsCompiler::wantsRoutineValue(TFuncSymbol* routine, TTypeSymbol* expected) {
-    if (tok().Peek(ttBLEFT)) return false;
-    TFuncSymbol* type = routineTypeOf(expected);
-    if (!type) return false;
-    if (type->AcceptsValueOf(routine)) return true;
-    if (!routine->IsOverloaded()) return false;
-    bool accepted = false;
-    s_->Table->EachNamedInScope(routine->Name.view(), [&](TSymbol* symbol) {
-        auto* candidate = dynamic_cast<TFuncSymbol*>(symbol);
-        accepted = candidate && !candidate->IsType && type->AcceptsValueOf(candidate);
-        return accepted;
-    });
-    return accepted;
 }
 
 // A variable of a routine type is called unless it is assigned to, or passed on as a value of
