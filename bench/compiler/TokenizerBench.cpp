@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include "cwsErrors.h"
-#include "cwsPascalTokenizer.h"
-#include "cwsStringUnifier.h"
+#include "script/base/cwsErrors.h"
+#include "script/compiler/cwsPascalTokenizer.h"
+#include "script/util/cwsStringUnifier.h"
 
 using namespace cws;
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "cwsDataContext.h"
-#include "cwsStack.h"
+#include "script/runtime/cwsDataContext.h"
+#include "script/runtime/cwsStack.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include <benchmark/benchmark.h>
 
-#include "cwsAssignExprs.h"
-#include "cwsBaseTypes.h"
-#include "cwsCompilerContext.h"
-#include "cwsDataSymbols.h"
-#include "cwsFlowExprs.h"
-#include "cwsOperatorExprs.h"
-#include "cwsProgram.h"
+#include "script/runtime/cwsAssignExprs.h"
+#include "script/runtime/cwsCompilerContext.h"
+#include "script/runtime/cwsFlowExprs.h"
+#include "script/runtime/cwsOperatorExprs.h"
+#include "script/runtime/cwsProgram.h"
+#include "script/symbols/cwsBaseTypes.h"
+#include "script/symbols/cwsDataSymbols.h"
 
 using namespace cws;
 
@@ -71,7 +71,7 @@ BENCHMARK(BM_StringAppendMillion)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-#include "cwsFuncExprs.h"
+#include "script/runtime/cwsFuncExprs.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "cwsUnicodeString.h"
+#include "script/util/cwsUnicodeString.h"
 
 using cws::UnicodeString;
 

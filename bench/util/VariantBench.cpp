@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "cwsVariant.h"
+#include "script/util/cwsVariant.h"
 
 using cws::Variant;
 

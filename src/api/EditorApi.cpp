@@ -1,7 +1,7 @@
-#include "EditorApi.h"
+#include "api/EditorApi.h"
 
-#include "EditorControl.h"
-#include "cwsExceptions.h"
+#include "editor/EditorControl.h"
+#include "script/util/cwsExceptions.h"
 
 namespace plumet {
 

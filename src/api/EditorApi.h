@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "Point.h"
-#include "cwsUnicodeString.h"
+#include "api/Point.h"
+#include "script/util/cwsUnicodeString.h"
 
 namespace plumet {
 

@@ -1,7 +1,7 @@
-#include "cwsComp.h"
+#include "api/cwsComp.h"
 
-#include "cwsDefaultUnit.h"
-#include "cwsSymbolTable.h"
+#include "script/lib/cwsDefaultUnit.h"
+#include "script/symbols/cwsSymbolTable.h"
 
 namespace plumet {
 

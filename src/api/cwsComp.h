@@ -3,8 +3,8 @@
 
 #include <mutex>
 
-#include "cwsCompiler.h"
-#include "cwsProgram.h"
+#include "script/compiler/cwsCompiler.h"
+#include "script/runtime/cwsProgram.h"
 
 namespace plumet {
 

@@ -1,9 +1,9 @@
-#include "RunCommand.h"
+#include "app/RunCommand.h"
 
-#include "EditorApi.h"
-#include "cwsComp.h"
-#include "cwsExceptions.h"
-#include "cwsNumberText.h"
+#include "api/EditorApi.h"
+#include "api/cwsComp.h"
+#include "script/util/cwsExceptions.h"
+#include "script/util/cwsNumberText.h"
 
 namespace plumet {
 

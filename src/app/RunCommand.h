@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "cwsUnicodeString.h"
+#include "script/util/cwsUnicodeString.h"
 
 namespace plumet {
 

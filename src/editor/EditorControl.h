@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <variant>
 
-#include "EditorCommands.h"
-#include "cwsExceptions.h"
-#include "cwsUnicodeString.h"
+#include "editor/EditorCommands.h"
+#include "script/util/cwsExceptions.h"
+#include "script/util/cwsUnicodeString.h"
 
 namespace plumet {
 

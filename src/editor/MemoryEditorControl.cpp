@@ -1,11 +1,11 @@
-#include "MemoryEditorControl.h"
+#include "editor/MemoryEditorControl.h"
 
 #include <algorithm>
 #include <cassert>
 #include <string>
 #include <utility>
 
-#include "cwsExceptions.h"
+#include "script/util/cwsExceptions.h"
 
 namespace plumet {
 

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "EditorControl.h"
+#include "editor/EditorControl.h"
 
 namespace plumet {
 

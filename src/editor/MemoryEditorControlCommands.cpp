@@ -8,8 +8,8 @@
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
-#include "MemoryEditorControl.h"
-#include "cwsUnicode.h"
+#include "editor/MemoryEditorControl.h"
+#include "script/util/cwsUnicode.h"
 
 namespace plumet {
 

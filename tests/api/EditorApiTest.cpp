@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "EditorApi.h"
-#include "EditorTestText.h"
-#include "ObservedEditorControl.h"
-#include "cwsExceptions.h"
+#include "../editor/EditorTestText.h"
+#include "../editor/ObservedEditorControl.h"
+#include "api/EditorApi.h"
+#include "script/util/cwsExceptions.h"
 
 namespace plumet::test {
 namespace {

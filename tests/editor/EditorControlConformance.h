@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "EditorControl.h"
 #include "EditorTestText.h"
-#include "cwsExceptions.h"
+#include "editor/EditorControl.h"
+#include "script/util/cwsExceptions.h"
 
 namespace plumet::test {
 

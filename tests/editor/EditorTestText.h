@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "EditorControl.h"
-#include "cwsUnicodeString.h"
+#include "editor/EditorControl.h"
+#include "script/util/cwsUnicodeString.h"
 
 namespace plumet {
 

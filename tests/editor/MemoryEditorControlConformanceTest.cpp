@@ -1,5 +1,5 @@
 #include "EditorControlConformance.h"
-#include "MemoryEditorControl.h"
+#include "editor/MemoryEditorControl.h"
 
 namespace plumet::test {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "EditorTestText.h"
-#include "MemoryEditorControl.h"
+#include "editor/MemoryEditorControl.h"
 
 namespace plumet::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "MemoryEditorControl.h"
+#include "editor/MemoryEditorControl.h"
 
 namespace plumet::test {
 

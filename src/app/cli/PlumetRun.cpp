@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "EditorApi.h"
-#include "MemoryEditorControl.h"
-#include "RunCommand.h"
-#include "cwsComp.h"
-#include "cwsExceptions.h"
-#include "cwsStream.h"
-#include "cwsTextFile.h"
+#include "api/EditorApi.h"
+#include "api/cwsComp.h"
+#include "app/RunCommand.h"
+#include "editor/MemoryEditorControl.h"
+#include "script/util/cwsExceptions.h"
+#include "script/util/cwsStream.h"
+#include "script/util/cwsTextFile.h"
 
 namespace {
 

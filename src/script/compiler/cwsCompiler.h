@@ -8,11 +8,11 @@
 #include <memory>
 #include <vector>
 
-#include "cwsErrors.h"
-#include "cwsScriptSource.h"
-#include "cwsRefCounted.h"
-#include "cwsTokenTypes.h"
-#include "cwsUnicodeString.h"
+#include "script/base/cwsErrors.h"
+#include "script/base/cwsScriptSource.h"
+#include "script/base/cwsTokenTypes.h"
+#include "script/util/cwsRefCounted.h"
+#include "script/util/cwsUnicodeString.h"
 
 namespace cws {
 

@@ -1,9 +1,9 @@
-#include "cwsCompiler.h"
-#include "cwsCompilerState.h"
-#include "cwsFuncExprs.h"
-#include "cwsFunctions.h"
-#include "cwsMagicFuncExprs.h"
-#include "cwsVariant.h"
+#include "script/compiler/cwsCompiler.h"
+#include "script/compiler/cwsCompilerState.h"
+#include "script/lib/cwsFunctions.h"
+#include "script/runtime/cwsFuncExprs.h"
+#include "script/runtime/cwsMagicFuncExprs.h"
+#include "script/util/cwsVariant.h"
 
 namespace cws {
 

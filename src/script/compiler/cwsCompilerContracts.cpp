@@ -1,9 +1,9 @@
-#include "cwsBaseTypes.h"
-#include "cwsCompiler.h"
-#include "cwsCompilerState.h"
-#include "cwsDataExprs.h"
-#include "cwsFlowExprs.h"
-#include "cwsVariant.h"
+#include "script/compiler/cwsCompiler.h"
+#include "script/compiler/cwsCompilerState.h"
+#include "script/runtime/cwsDataExprs.h"
+#include "script/runtime/cwsFlowExprs.h"
+#include "script/symbols/cwsBaseTypes.h"
+#include "script/util/cwsVariant.h"
 
 #include <string>
 

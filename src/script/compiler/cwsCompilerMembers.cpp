@@ -1,13 +1,13 @@
-#include "cwsBaseTypes.h"
-#include "cwsCompiler.h"
-#include "cwsCompilerState.h"
-#include "cwsDataExprs.h"
-#include "cwsHelperSymbols.h"
-#include "cwsMagicExprs.h"
-#include "cwsMethodSymbols.h"
-#include "cwsSymbolTable.h"
-#include "cwsUnicode.h"
-#include "cwsVariant.h"
+#include "script/compiler/cwsCompiler.h"
+#include "script/compiler/cwsCompilerState.h"
+#include "script/runtime/cwsDataExprs.h"
+#include "script/runtime/cwsMagicExprs.h"
+#include "script/symbols/cwsBaseTypes.h"
+#include "script/symbols/cwsHelperSymbols.h"
+#include "script/symbols/cwsMethodSymbols.h"
+#include "script/symbols/cwsSymbolTable.h"
+#include "script/util/cwsUnicode.h"
+#include "script/util/cwsVariant.h"
 
 namespace cws {
 

@@ -1,11 +1,11 @@
-#include "cwsBaseTypes.h"
-#include "cwsCompiler.h"
-#include "cwsCompilerState.h"
-#include "cwsFuncExprs.h"
-#include "cwsFunctions.h"
-#include "cwsMagicFuncExprs.h"
-#include "cwsSymbolTable.h"
-#include "cwsVariant.h"
+#include "script/compiler/cwsCompiler.h"
+#include "script/compiler/cwsCompilerState.h"
+#include "script/lib/cwsFunctions.h"
+#include "script/runtime/cwsFuncExprs.h"
+#include "script/runtime/cwsMagicFuncExprs.h"
+#include "script/symbols/cwsBaseTypes.h"
+#include "script/symbols/cwsSymbolTable.h"
+#include "script/util/cwsVariant.h"
 
 #include <cstdint>
 

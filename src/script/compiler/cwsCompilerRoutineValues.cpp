@@ -1,8 +1,8 @@
-#include "cwsBaseTypes.h"
-#include "cwsCompiler.h"
-#include "cwsCompilerState.h"
-#include "cwsFuncPtrExprs.h"
-#include "cwsVariant.h"
+#include "script/compiler/cwsCompiler.h"
+#include "script/compiler/cwsCompilerState.h"
+#include "script/runtime/cwsFuncPtrExprs.h"
+#include "script/symbols/cwsBaseTypes.h"
+#include "script/util/cwsVariant.h"
 
 namespace cws {
 

@@ -1,13 +1,13 @@
-#include "cwsAssignExprs.h"
-#include "cwsBaseTypes.h"
-#include "cwsCompiler.h"
-#include "cwsCompilerState.h"
-#include "cwsDataContext.h"
-#include "cwsFlowExprs.h"
-#include "cwsFuncExprs.h"
-#include "cwsSymbolTable.h"
-#include "cwsUnicode.h"
-#include "cwsVariant.h"
+#include "script/compiler/cwsCompiler.h"
+#include "script/compiler/cwsCompilerState.h"
+#include "script/runtime/cwsAssignExprs.h"
+#include "script/runtime/cwsDataContext.h"
+#include "script/runtime/cwsFlowExprs.h"
+#include "script/runtime/cwsFuncExprs.h"
+#include "script/symbols/cwsBaseTypes.h"
+#include "script/symbols/cwsSymbolTable.h"
+#include "script/util/cwsUnicode.h"
+#include "script/util/cwsVariant.h"
 
 #include <algorithm>
 

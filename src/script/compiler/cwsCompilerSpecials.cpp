@@ -1,7 +1,7 @@
-#include "cwsCompiler.h"
-#include "cwsCompilerState.h"
-#include "cwsFlowExprs.h"
-#include "cwsVariant.h"
+#include "script/compiler/cwsCompiler.h"
+#include "script/compiler/cwsCompilerState.h"
+#include "script/runtime/cwsFlowExprs.h"
+#include "script/util/cwsVariant.h"
 
 namespace cws {
 

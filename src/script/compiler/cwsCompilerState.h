@@ -4,15 +4,15 @@
 #include <memory>
 #include <vector>
 
-#include "cwsCompiler.h"
-#include "cwsCompilerContext.h"
-#include "cwsFileSystem.h"
-#include "cwsFuncSymbols.h"
-#include "cwsPascalTokenizer.h"
-#include "cwsProgram.h"
-#include "cwsSymbolTable.h"
-#include "cwsSystemUnit.h"
-#include "cwsUnitSymbols.h"
+#include "script/compiler/cwsCompiler.h"
+#include "script/compiler/cwsPascalTokenizer.h"
+#include "script/lib/cwsSystemUnit.h"
+#include "script/runtime/cwsCompilerContext.h"
+#include "script/runtime/cwsProgram.h"
+#include "script/symbols/cwsFuncSymbols.h"
+#include "script/symbols/cwsSymbolTable.h"
+#include "script/symbols/cwsUnitSymbols.h"
+#include "script/util/cwsFileSystem.h"
 
 namespace cws {
 

@@ -1,12 +1,12 @@
-#include "cwsBaseTypes.h"
-#include "cwsCompiler.h"
-#include "cwsCompilerState.h"
-#include "cwsDataExprs.h"
-#include "cwsExecution.h"
-#include "cwsSymbolTable.h"
-#include "cwsTypeSymbols.h"
-#include "cwsUnicode.h"
-#include "cwsVariant.h"
+#include "script/compiler/cwsCompiler.h"
+#include "script/compiler/cwsCompilerState.h"
+#include "script/runtime/cwsDataExprs.h"
+#include "script/runtime/cwsExecution.h"
+#include "script/symbols/cwsBaseTypes.h"
+#include "script/symbols/cwsSymbolTable.h"
+#include "script/symbols/cwsTypeSymbols.h"
+#include "script/util/cwsUnicode.h"
+#include "script/util/cwsVariant.h"
 
 namespace cws {
 

@@ -3,12 +3,12 @@
 // order in which the units' start and end code runs.
 #include <algorithm>
 
-#include "cwsCompiler.h"
-#include "cwsCompilerState.h"
-#include "cwsFlowExprs.h"
-#include "cwsSymbolTable.h"
-#include "cwsUnicode.h"
-#include "cwsVariant.h"
+#include "script/compiler/cwsCompiler.h"
+#include "script/compiler/cwsCompilerState.h"
+#include "script/runtime/cwsFlowExprs.h"
+#include "script/symbols/cwsSymbolTable.h"
+#include "script/util/cwsUnicode.h"
+#include "script/util/cwsVariant.h"
 
 namespace cws {
 

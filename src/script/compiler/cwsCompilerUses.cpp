@@ -1,12 +1,12 @@
 // How a unit name becomes a unit: uses clauses, the units the configuration offers, units read
 // from files in the script paths, and the units every program sees without uses.
-#include "cwsCompiler.h"
-#include "cwsCompilerState.h"
-#include "cwsExceptions.h"
-#include "cwsFunctions.h"
-#include "cwsSymbolTable.h"
-#include "cwsUnicode.h"
-#include "cwsVariant.h"
+#include "script/compiler/cwsCompiler.h"
+#include "script/compiler/cwsCompilerState.h"
+#include "script/lib/cwsFunctions.h"
+#include "script/symbols/cwsSymbolTable.h"
+#include "script/util/cwsExceptions.h"
+#include "script/util/cwsUnicode.h"
+#include "script/util/cwsVariant.h"
 
 namespace cws {
 

@@ -1,4 +1,4 @@
-#include "cwsKeywords.h"
+#include "script/compiler/cwsKeywords.h"
 
 #include <array>
 #include <string>

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "cwsTokenTypes.h"
+#include "script/base/cwsTokenTypes.h"
 
 namespace cws {
 

@@ -1,9 +1,9 @@
-#include "cwsPascalTokenizer.h"
+#include "script/compiler/cwsPascalTokenizer.h"
 
 #include <bitset>
 #include <tuple>
 
-#include "cwsKeywords.h"
+#include "script/compiler/cwsKeywords.h"
 
 namespace cws {
 

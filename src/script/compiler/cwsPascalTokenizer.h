@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "cwsTokenizer.h"
+#include "script/compiler/cwsTokenizer.h"
 
 namespace cws {
 

@@ -1,14 +1,14 @@
-#include "cwsTokenizer.h"
+#include "script/compiler/cwsTokenizer.h"
 
 #include <cassert>
 #include <utility>
 
-#include "cwsErrors.h"
-#include "cwsExceptions.h"
-#include "cwsKeywords.h"
-#include "cwsStringUnifier.h"
-#include "cwsTokenizerLiterals.h"
-#include "cwsVariant.h"
+#include "script/base/cwsErrors.h"
+#include "script/compiler/cwsKeywords.h"
+#include "script/compiler/cwsTokenizerLiterals.h"
+#include "script/util/cwsExceptions.h"
+#include "script/util/cwsStringUnifier.h"
+#include "script/util/cwsVariant.h"
 
 namespace cws {
 

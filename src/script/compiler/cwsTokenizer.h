@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "cwsScriptSource.h"
-#include "cwsTokenTypes.h"
-#include "cwsUnicodeString.h"
+#include "script/base/cwsScriptSource.h"
+#include "script/base/cwsTokenTypes.h"
+#include "script/util/cwsUnicodeString.h"
 
 namespace cws {
 

@@ -1,4 +1,4 @@
-#include "cwsTokenizerLiterals.h"
+#include "script/compiler/cwsTokenizerLiterals.h"
 
 #include <charconv>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "cwsDefaultUnit.h"
+#include "script/lib/cwsDefaultUnit.h"
 
-#include "cwsSymbolTable.h"
+#include "script/symbols/cwsSymbolTable.h"
 
 namespace cws {
 

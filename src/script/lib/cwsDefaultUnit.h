@@ -1,8 +1,8 @@
 // The engine component's own unit "Default": the output routines Print and PrintLn.
 #pragma once
 
-#include "cwsRefCounted.h"
-#include "cwsSymbols.h"
+#include "script/symbols/cwsSymbols.h"
+#include "script/util/cwsRefCounted.h"
 
 namespace cws {
 

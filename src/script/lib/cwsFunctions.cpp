@@ -1,18 +1,18 @@
-#include "cwsFunctions.h"
+#include "script/lib/cwsFunctions.h"
 
-#include "cwsStringFunctions.h"
+#include "script/lib/cwsStringFunctions.h"
 
 #include <cassert>
 #include <typeinfo>
 
-#include "cwsDataContext.h"
-#include "cwsDynArrays.h"
-#include "cwsFormat.h"
-#include "cwsHelperSymbols.h"
-#include "cwsMethodSymbols.h"
-#include "cwsProgram.h"
-#include "cwsSymbolTable.h"
-#include "cwsSystemUnit.h"
+#include "script/lib/cwsSystemUnit.h"
+#include "script/runtime/cwsDataContext.h"
+#include "script/runtime/cwsDynArrays.h"
+#include "script/runtime/cwsProgram.h"
+#include "script/symbols/cwsHelperSymbols.h"
+#include "script/symbols/cwsMethodSymbols.h"
+#include "script/symbols/cwsSymbolTable.h"
+#include "script/util/cwsFormat.h"
 
 namespace cws {
 

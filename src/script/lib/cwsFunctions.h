@@ -6,8 +6,8 @@
 #include <mutex>
 #include <vector>
 
-#include "cwsHostDeclarations.h"
-#include "cwsMagicFuncExprs.h"
+#include "script/runtime/cwsMagicFuncExprs.h"
+#include "script/symbols/cwsHostDeclarations.h"
 
 namespace cws {
 

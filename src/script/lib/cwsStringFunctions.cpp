@@ -1,8 +1,8 @@
-#include "cwsStringFunctions.h"
+#include "script/lib/cwsStringFunctions.h"
 
-#include "cwsFormat.h"
-#include "cwsFunctions.h"
-#include "cwsVariant.h"
+#include "script/lib/cwsFunctions.h"
+#include "script/util/cwsFormat.h"
+#include "script/util/cwsVariant.h"
 
 namespace cws {
 

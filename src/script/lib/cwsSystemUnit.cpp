@@ -1,13 +1,13 @@
-#include "cwsSystemUnit.h"
+#include "script/lib/cwsSystemUnit.h"
 
-#include "cwsBaseTypes.h"
-#include "cwsClassSymbols.h"
-#include "cwsFunctions.h"
-#include "cwsHostDeclarations.h"
-#include "cwsInterfaceSymbols.h"
-#include "cwsMemberSymbols.h"
-#include "cwsDataContext.h"
-#include "cwsSymbolTable.h"
+#include "script/lib/cwsFunctions.h"
+#include "script/runtime/cwsDataContext.h"
+#include "script/symbols/cwsBaseTypes.h"
+#include "script/symbols/cwsClassSymbols.h"
+#include "script/symbols/cwsHostDeclarations.h"
+#include "script/symbols/cwsInterfaceSymbols.h"
+#include "script/symbols/cwsMemberSymbols.h"
+#include "script/symbols/cwsSymbolTable.h"
 
 namespace cws {
 

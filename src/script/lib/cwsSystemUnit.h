@@ -2,9 +2,9 @@
 // operator registry. Built once per configuration and shared, read-only, by all its programs.
 #pragma once
 
-#include "cwsOperators.h"
-#include "cwsRefCounted.h"
-#include "cwsTypeSymbols.h"
+#include "script/lib/cwsOperators.h"
+#include "script/symbols/cwsTypeSymbols.h"
+#include "script/util/cwsRefCounted.h"
 
 namespace cws {
 

@@ -1,12 +1,12 @@
-#include "cwsArrayExprs.h"
+#include "script/runtime/cwsArrayExprs.h"
 
 #include <algorithm>
 
-#include "cwsBaseTypes.h"
-#include "cwsDataContext.h"
-#include "cwsDynArrays.h"
-#include "cwsNumberText.h"
-#include "cwsTypeSymbols.h"
+#include "script/runtime/cwsDataContext.h"
+#include "script/runtime/cwsDynArrays.h"
+#include "script/symbols/cwsBaseTypes.h"
+#include "script/symbols/cwsTypeSymbols.h"
+#include "script/util/cwsNumberText.h"
 
 namespace cws {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "cwsAssignExprs.h"
+#include "script/runtime/cwsAssignExprs.h"
 
 namespace cws {
 

@@ -1,12 +1,12 @@
-#include "cwsAssignExprs.h"
+#include "script/runtime/cwsAssignExprs.h"
 
-#include "cwsBaseTypes.h"
-#include "cwsCompilerContext.h"
-#include "cwsDataContext.h"
-#include "cwsFieldExprs.h"
-#include "cwsNodeArena.h"
-#include "cwsOperatorExprs.h"
-#include "cwsVariantOps.h"
+#include "script/runtime/cwsCompilerContext.h"
+#include "script/runtime/cwsDataContext.h"
+#include "script/runtime/cwsFieldExprs.h"
+#include "script/runtime/cwsNodeArena.h"
+#include "script/runtime/cwsOperatorExprs.h"
+#include "script/symbols/cwsBaseTypes.h"
+#include "script/util/cwsVariantOps.h"
 
 namespace cws {
 

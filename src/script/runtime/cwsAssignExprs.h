@@ -1,7 +1,7 @@
 // Assignments and their specialised forms, chosen at compile time by Simplify.
 #pragma once
 
-#include "cwsDataExprs.h"
+#include "script/runtime/cwsDataExprs.h"
 
 namespace cws {
 

@@ -4,10 +4,10 @@
 // through the same node may nest.
 #pragma once
 
-#include "cwsDataContext.h"
-#include "cwsExecution.h"
-#include "cwsFuncExprs.h"
-#include "cwsProgram.h"
+#include "script/runtime/cwsDataContext.h"
+#include "script/runtime/cwsExecution.h"
+#include "script/runtime/cwsFuncExprs.h"
+#include "script/runtime/cwsProgram.h"
 
 namespace cws {
 

@@ -1,10 +1,10 @@
-#include "cwsCaseExprs.h"
+#include "script/runtime/cwsCaseExprs.h"
 
-#include "cwsBaseTypes.h"
-#include "cwsCompilerContext.h"
-#include "cwsDataExprs.h"
-#include "cwsNodeArena.h"
-#include "cwsVariantOps.h"
+#include "script/runtime/cwsCompilerContext.h"
+#include "script/runtime/cwsDataExprs.h"
+#include "script/runtime/cwsNodeArena.h"
+#include "script/symbols/cwsBaseTypes.h"
+#include "script/util/cwsVariantOps.h"
 
 namespace cws {
 

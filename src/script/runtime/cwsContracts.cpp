@@ -1,8 +1,8 @@
-#include "cwsExprs.h"
-#include "cwsFormat.h"
-#include "cwsProgram.h"
-#include "cwsScriptErrors.h"
-#include "cwsVariant.h"
+#include "script/runtime/cwsExprs.h"
+#include "script/runtime/cwsProgram.h"
+#include "script/runtime/cwsScriptErrors.h"
+#include "script/util/cwsFormat.h"
+#include "script/util/cwsVariant.h"
 
 namespace cws {
 

@@ -1,10 +1,10 @@
-#include "cwsDataContext.h"
+#include "script/runtime/cwsDataContext.h"
 
 #include <bit>
 #include <iterator>
 #include <utility>
 
-#include "cwsHash.h"
+#include "script/util/cwsHash.h"
 
 namespace cws {
 

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "cwsInterfacedSelf.h"
-#include "cwsRefCounted.h"
-#include "cwsVariant.h"
+#include "script/util/cwsInterfacedSelf.h"
+#include "script/util/cwsRefCounted.h"
+#include "script/util/cwsVariant.h"
 
 namespace cws {
 

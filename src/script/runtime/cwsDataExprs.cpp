@@ -1,9 +1,9 @@
-#include "cwsDataExprs.h"
+#include "script/runtime/cwsDataExprs.h"
 
 #include <typeinfo>
 
-#include "cwsDataContext.h"
-#include "cwsDataSymbols.h"
+#include "script/runtime/cwsDataContext.h"
+#include "script/symbols/cwsDataSymbols.h"
 
 namespace cws {
 

@@ -3,7 +3,7 @@
 // another kind in the cell.
 #pragma once
 
-#include "cwsExprs.h"
+#include "script/runtime/cwsExprs.h"
 
 namespace cws {
 

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "cwsInterfacedSelf.h"
-#include "cwsVariant.h"
+#include "script/util/cwsInterfacedSelf.h"
+#include "script/util/cwsVariant.h"
 
 namespace cws {
 

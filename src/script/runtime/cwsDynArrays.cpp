@@ -1,13 +1,13 @@
-#include "cwsDynArrays.h"
+#include "script/runtime/cwsDynArrays.h"
 
 #include <algorithm>
 #include <mutex>
 
-#include "cwsBaseTypes.h"
-#include "cwsClassSymbols.h"
-#include "cwsNumberText.h"
-#include "cwsScriptErrors.h"
-#include "cwsTypeSymbols.h"
+#include "script/runtime/cwsScriptErrors.h"
+#include "script/symbols/cwsBaseTypes.h"
+#include "script/symbols/cwsClassSymbols.h"
+#include "script/symbols/cwsTypeSymbols.h"
+#include "script/util/cwsNumberText.h"
 
 namespace cws {
 

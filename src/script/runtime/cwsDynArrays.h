@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "cwsDataContext.h"
-#include "cwsDynArrayInterface.h"
+#include "script/runtime/cwsDataContext.h"
+#include "script/runtime/cwsDynArrayInterface.h"
 
 namespace cws {
 

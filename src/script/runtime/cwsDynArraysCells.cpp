@@ -1,9 +1,9 @@
 #include <algorithm>
 
-#include "cwsDynArrays.h"
-#include "cwsExprs.h"
-#include "cwsScriptErrors.h"
-#include "cwsSymbols.h"
+#include "script/runtime/cwsDynArrays.h"
+#include "script/runtime/cwsExprs.h"
+#include "script/runtime/cwsScriptErrors.h"
+#include "script/symbols/cwsSymbols.h"
 
 namespace cws {
 

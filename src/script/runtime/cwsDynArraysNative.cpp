@@ -3,10 +3,10 @@
 #include <iterator>
 #include <span>
 
-#include "cwsDynArrays.h"
-#include "cwsExprs.h"
-#include "cwsSort.h"
-#include "cwsTypeSymbols.h"
+#include "script/runtime/cwsDynArrays.h"
+#include "script/runtime/cwsExprs.h"
+#include "script/symbols/cwsTypeSymbols.h"
+#include "script/util/cwsSort.h"
 
 namespace cws {
 

@@ -1,10 +1,10 @@
-#include "cwsExecution.h"
+#include "script/runtime/cwsExecution.h"
 
-#include "cwsScriptObjects.h"
+#include "script/runtime/cwsScriptObjects.h"
 
 #include <random>
 
-#include "cwsExprs.h"
+#include "script/runtime/cwsExprs.h"
 
 namespace cws {
 

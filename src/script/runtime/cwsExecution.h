@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "cwsRefCounted.h"
-#include "cwsScriptErrors.h"
-#include "cwsStack.h"
+#include "script/runtime/cwsScriptErrors.h"
+#include "script/runtime/cwsStack.h"
+#include "script/util/cwsRefCounted.h"
 
 namespace cws {
 

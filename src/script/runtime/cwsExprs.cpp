@@ -1,12 +1,12 @@
-#include "cwsExprs.h"
+#include "script/runtime/cwsExprs.h"
 
 #include <typeinfo>
 
-#include "cwsDataContext.h"
-#include "cwsFormat.h"
-#include "cwsNumberText.h"
-#include "cwsProgram.h"
-#include "cwsSymbols.h"
+#include "script/runtime/cwsDataContext.h"
+#include "script/runtime/cwsProgram.h"
+#include "script/symbols/cwsSymbols.h"
+#include "script/util/cwsFormat.h"
+#include "script/util/cwsNumberText.h"
 
 namespace cws {
 

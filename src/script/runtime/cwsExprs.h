@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <string_view>
 
-#include "cwsDynArrayInterface.h"
-#include "cwsExecution.h"
-#include "cwsScriptErrors.h"
-#include "cwsScriptObjInterface.h"
-#include "cwsScriptSource.h"
-#include "cwsUnicodeString.h"
-#include "cwsVariant.h"
+#include "script/base/cwsScriptSource.h"
+#include "script/runtime/cwsDynArrayInterface.h"
+#include "script/runtime/cwsExecution.h"
+#include "script/runtime/cwsScriptErrors.h"
+#include "script/runtime/cwsScriptObjInterface.h"
+#include "script/util/cwsUnicodeString.h"
+#include "script/util/cwsVariant.h"
 
 namespace cws {
 

@@ -1,9 +1,9 @@
-#include "cwsFieldExprs.h"
+#include "script/runtime/cwsFieldExprs.h"
 
 #include <cassert>
 #include <typeinfo>
 
-#include "cwsMemberSymbols.h"
+#include "script/symbols/cwsMemberSymbols.h"
 
 namespace cws {
 

@@ -2,8 +2,8 @@
 // object first: nil and destroyed objects are script errors at the field's position.
 #pragma once
 
-#include "cwsAssignExprs.h"
-#include "cwsDataExprs.h"
+#include "script/runtime/cwsAssignExprs.h"
+#include "script/runtime/cwsDataExprs.h"
 
 namespace cws {
 

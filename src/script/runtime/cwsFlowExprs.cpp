@@ -1,8 +1,8 @@
-#include "cwsFlowExprs.h"
+#include "script/runtime/cwsFlowExprs.h"
 
-#include "cwsDataContext.h"
-#include "cwsDataExprs.h"
-#include "cwsSymbols.h"
+#include "script/runtime/cwsDataContext.h"
+#include "script/runtime/cwsDataExprs.h"
+#include "script/symbols/cwsSymbols.h"
 
 namespace cws {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "cwsExprs.h"
+#include "script/runtime/cwsExprs.h"
 
 namespace cws {
 

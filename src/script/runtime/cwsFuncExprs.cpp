@@ -1,12 +1,12 @@
-#include "cwsFuncExprs.h"
+#include "script/runtime/cwsFuncExprs.h"
 
-#include "cwsCallSequence.h"
+#include "script/runtime/cwsCallSequence.h"
 
-#include "cwsBaseTypes.h"
-#include "cwsDataContext.h"
-#include "cwsDataSymbols.h"
-#include "cwsFuncSymbols.h"
-#include "cwsProgram.h"
+#include "script/runtime/cwsDataContext.h"
+#include "script/runtime/cwsProgram.h"
+#include "script/symbols/cwsBaseTypes.h"
+#include "script/symbols/cwsDataSymbols.h"
+#include "script/symbols/cwsFuncSymbols.h"
 
 namespace cws {
 

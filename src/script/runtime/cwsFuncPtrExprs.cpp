@@ -1,8 +1,8 @@
-#include "cwsFuncPtrExprs.h"
+#include "script/runtime/cwsFuncPtrExprs.h"
 
-#include "cwsCallSequence.h"
-#include "cwsFuncSymbols.h"
-#include "cwsMagicFuncExprs.h"
+#include "script/runtime/cwsCallSequence.h"
+#include "script/runtime/cwsMagicFuncExprs.h"
+#include "script/symbols/cwsFuncSymbols.h"
 
 namespace cws {
 

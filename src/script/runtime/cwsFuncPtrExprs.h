@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "cwsExprs.h"
-#include "cwsFuncExprs.h"
+#include "script/runtime/cwsExprs.h"
+#include "script/runtime/cwsFuncExprs.h"
 
 namespace cws {
 

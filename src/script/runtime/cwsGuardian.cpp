@@ -1,4 +1,4 @@
-#include "cwsGuardian.h"
+#include "script/runtime/cwsGuardian.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-#include "cwsProgram.h"
+#include "script/runtime/cwsProgram.h"
 
 namespace cws {
 

@@ -1,7 +1,7 @@
-#include "cwsMagicExprs.h"
+#include "script/runtime/cwsMagicExprs.h"
 
-#include "cwsExecution.h"
-#include "cwsScriptErrors.h"
+#include "script/runtime/cwsExecution.h"
+#include "script/runtime/cwsScriptErrors.h"
 
 namespace cws {
 

@@ -2,7 +2,7 @@
 // string, Ord.
 #pragma once
 
-#include "cwsOperatorExprs.h"
+#include "script/runtime/cwsOperatorExprs.h"
 
 namespace cws {
 

@@ -1,10 +1,10 @@
-#include "cwsMagicFuncExprs.h"
+#include "script/runtime/cwsMagicFuncExprs.h"
 
-#include "cwsCompilerContext.h"
-#include "cwsDataExprs.h"
-#include "cwsErrors.h"
-#include "cwsExecution.h"
-#include "cwsNodeArena.h"
+#include "script/base/cwsErrors.h"
+#include "script/runtime/cwsCompilerContext.h"
+#include "script/runtime/cwsDataExprs.h"
+#include "script/runtime/cwsExecution.h"
+#include "script/runtime/cwsNodeArena.h"
 
 namespace cws {
 

@@ -4,9 +4,9 @@
 #include <span>
 #include <vector>
 
-#include "cwsExprs.h"
-#include "cwsFuncSymbols.h"
-#include "cwsInterfacedSelf.h"
+#include "script/runtime/cwsExprs.h"
+#include "script/symbols/cwsFuncSymbols.h"
+#include "script/util/cwsInterfacedSelf.h"
 
 namespace cws {
 

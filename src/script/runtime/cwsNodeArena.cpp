@@ -1,6 +1,6 @@
-#include "cwsNodeArena.h"
+#include "script/runtime/cwsNodeArena.h"
 
-#include "cwsExprs.h"
+#include "script/runtime/cwsExprs.h"
 
 namespace cws {
 

@@ -1,8 +1,8 @@
-#include "cwsObjectAssignExprs.h"
+#include "script/runtime/cwsObjectAssignExprs.h"
 
-#include "cwsDataContext.h"
-#include "cwsScriptObjects.h"
-#include "cwsSymbols.h"
+#include "script/runtime/cwsDataContext.h"
+#include "script/runtime/cwsScriptObjects.h"
+#include "script/symbols/cwsSymbols.h"
 
 namespace cws {
 

@@ -1,7 +1,7 @@
 // Assignments of nil and of class references.
 #pragma once
 
-#include "cwsAssignExprs.h"
+#include "script/runtime/cwsAssignExprs.h"
 
 namespace cws {
 

@@ -1,12 +1,12 @@
-#include "cwsOperatorExprs.h"
+#include "script/runtime/cwsOperatorExprs.h"
 
 #include <bit>
 #include <cmath>
 
-#include "cwsCompilerContext.h"
-#include "cwsDataExprs.h"
-#include "cwsNodeArena.h"
-#include "cwsVariantOps.h"
+#include "script/runtime/cwsCompilerContext.h"
+#include "script/runtime/cwsDataExprs.h"
+#include "script/runtime/cwsNodeArena.h"
+#include "script/util/cwsVariantOps.h"
 
 namespace cws {
 

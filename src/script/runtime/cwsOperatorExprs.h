@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "cwsExprs.h"
-#include "cwsTokenTypes.h"
+#include "script/base/cwsTokenTypes.h"
+#include "script/runtime/cwsExprs.h"
 
 namespace cws {
 

@@ -1,7 +1,7 @@
-#include "cwsPrintExprs.h"
+#include "script/runtime/cwsPrintExprs.h"
 
-#include "cwsDataExprs.h"
-#include "cwsProgram.h"
+#include "script/runtime/cwsDataExprs.h"
+#include "script/runtime/cwsProgram.h"
 
 namespace cws {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "cwsExprs.h"
+#include "script/runtime/cwsExprs.h"
 
 namespace cws {
 

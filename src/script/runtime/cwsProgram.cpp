@@ -1,15 +1,15 @@
-#include "cwsProgram.h"
+#include "script/runtime/cwsProgram.h"
 
 #include <algorithm>
 #include <cassert>
 
-#include "cwsBlockStream.h"
-#include "cwsExprs.h"
-#include "cwsFuncSymbols.h"
-#include "cwsGuardian.h"
-#include "cwsNumberText.h"
-#include "cwsSymbolTable.h"
-#include "cwsXPlatform.h"
+#include "script/runtime/cwsExprs.h"
+#include "script/runtime/cwsGuardian.h"
+#include "script/symbols/cwsFuncSymbols.h"
+#include "script/symbols/cwsSymbolTable.h"
+#include "script/util/cwsBlockStream.h"
+#include "script/util/cwsNumberText.h"
+#include "script/util/cwsXPlatform.h"
 
 namespace cws {
 

@@ -7,14 +7,14 @@
 #include <mutex>
 #include <vector>
 
-#include "cwsErrors.h"
-#include "cwsFuncSymbols.h"
-#include "cwsExecution.h"
-#include "cwsNodeArena.h"
-#include "cwsRefCounted.h"
-#include "cwsScriptSource.h"
-#include "cwsSymbols.h"
-#include "cwsUnitSymbols.h"
+#include "script/base/cwsErrors.h"
+#include "script/base/cwsScriptSource.h"
+#include "script/runtime/cwsExecution.h"
+#include "script/runtime/cwsNodeArena.h"
+#include "script/symbols/cwsFuncSymbols.h"
+#include "script/symbols/cwsSymbols.h"
+#include "script/symbols/cwsUnitSymbols.h"
+#include "script/util/cwsRefCounted.h"
 
 namespace cws {
 

@@ -1,10 +1,10 @@
-#include "cwsRecordExprs.h"
+#include "script/runtime/cwsRecordExprs.h"
 
 #include <cassert>
 #include <typeinfo>
 
-#include "cwsMemberSymbols.h"
-#include "cwsRecordSymbols.h"
+#include "script/symbols/cwsMemberSymbols.h"
+#include "script/symbols/cwsRecordSymbols.h"
 
 namespace cws {
 

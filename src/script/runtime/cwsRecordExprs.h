@@ -2,7 +2,7 @@
 // object field, an array element, another record); resets and anonymous record values.
 #pragma once
 
-#include "cwsDataExprs.h"
+#include "script/runtime/cwsDataExprs.h"
 
 namespace cws {
 

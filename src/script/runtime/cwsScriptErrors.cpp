@@ -1,6 +1,6 @@
-#include "cwsScriptErrors.h"
+#include "script/runtime/cwsScriptErrors.h"
 
-#include "cwsExprs.h"
+#include "script/runtime/cwsExprs.h"
 
 namespace cws {
 

@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "cwsErrors.h"
-#include "cwsExceptions.h"
-#include "cwsRefCounted.h"
-#include "cwsScriptSource.h"
+#include "script/base/cwsErrors.h"
+#include "script/base/cwsScriptSource.h"
+#include "script/util/cwsExceptions.h"
+#include "script/util/cwsRefCounted.h"
 
 namespace cws {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "cwsDataContext.h"
+#include "script/runtime/cwsDataContext.h"
 
 namespace cws {
 

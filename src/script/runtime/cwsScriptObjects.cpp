@@ -1,14 +1,14 @@
-#include "cwsScriptObjects.h"
+#include "script/runtime/cwsScriptObjects.h"
 
-#include "cwsExecution.h"
+#include "script/runtime/cwsExecution.h"
 
 #include <cassert>
 #include <cstdint>
 
-#include "cwsClassSymbols.h"
-#include "cwsDynArrayInterface.h"
-#include "cwsExceptions.h"
-#include "cwsFormat.h"
+#include "script/runtime/cwsDynArrayInterface.h"
+#include "script/symbols/cwsClassSymbols.h"
+#include "script/util/cwsExceptions.h"
+#include "script/util/cwsFormat.h"
 
 namespace cws {
 

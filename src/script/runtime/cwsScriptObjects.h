@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "cwsDataContext.h"
-#include "cwsScriptObjInterface.h"
+#include "script/runtime/cwsDataContext.h"
+#include "script/runtime/cwsScriptObjInterface.h"
 
 namespace cws {
 

@@ -1,8 +1,8 @@
-#include "cwsStack.h"
+#include "script/runtime/cwsStack.h"
 
 #include <climits>
 
-#include "cwsFormat.h"
+#include "script/util/cwsFormat.h"
 
 namespace cws {
 

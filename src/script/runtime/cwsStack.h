@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "cwsDataContext.h"
-#include "cwsExceptions.h"
-#include "cwsSimpleStack.h"
-#include "cwsVariant.h"
+#include "script/runtime/cwsDataContext.h"
+#include "script/util/cwsExceptions.h"
+#include "script/util/cwsSimpleStack.h"
+#include "script/util/cwsVariant.h"
 
 namespace cws {
 

@@ -1,4 +1,4 @@
-#include "cwsStringExprs.h"
+#include "script/runtime/cwsStringExprs.h"
 
 namespace cws {
 

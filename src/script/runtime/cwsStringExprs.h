@@ -1,7 +1,7 @@
 // Reading and writing one character of a string: s[i] and s[i] := c.
 #pragma once
 
-#include "cwsDataExprs.h"
+#include "script/runtime/cwsDataExprs.h"
 
 namespace cws {
 

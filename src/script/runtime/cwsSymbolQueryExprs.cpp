@@ -1,10 +1,10 @@
-#include "cwsSymbolQueryExprs.h"
+#include "script/runtime/cwsSymbolQueryExprs.h"
 
-#include "cwsCompositeSymbols.h"
-#include "cwsProgram.h"
-#include "cwsSymbolTable.h"
-#include "cwsUnicode.h"
-#include "cwsUnitSymbols.h"
+#include "script/runtime/cwsProgram.h"
+#include "script/symbols/cwsCompositeSymbols.h"
+#include "script/symbols/cwsSymbolTable.h"
+#include "script/symbols/cwsUnitSymbols.h"
+#include "script/util/cwsUnicode.h"
 
 namespace cws {
 

@@ -2,7 +2,7 @@
 // ConditionalDefined. The last two depend on the program, so they never fold into constants.
 #pragma once
 
-#include "cwsOperatorExprs.h"
+#include "script/runtime/cwsOperatorExprs.h"
 
 namespace cws {
 

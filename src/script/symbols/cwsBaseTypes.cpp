@@ -1,7 +1,7 @@
-#include "cwsBaseTypes.h"
+#include "script/symbols/cwsBaseTypes.h"
 
-#include "cwsDataContext.h"
-#include "cwsTypeSymbols.h"
+#include "script/runtime/cwsDataContext.h"
+#include "script/symbols/cwsTypeSymbols.h"
 
 namespace cws {
 

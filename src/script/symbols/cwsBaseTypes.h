@@ -1,7 +1,7 @@
 // The built-in scalar types, the type of nil, the wildcard type and aliases.
 #pragma once
 
-#include "cwsSymbols.h"
+#include "script/symbols/cwsSymbols.h"
 
 namespace cws {
 

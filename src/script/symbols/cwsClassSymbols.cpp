@@ -1,13 +1,13 @@
-#include "cwsClassSymbols.h"
+#include "script/symbols/cwsClassSymbols.h"
 
 #include <algorithm>
 #include <cassert>
 
-#include "cwsBaseTypes.h"
-#include "cwsDataContext.h"
-#include "cwsErrors.h"
-#include "cwsInterfaceSymbols.h"
-#include "cwsUnicode.h"
+#include "script/base/cwsErrors.h"
+#include "script/runtime/cwsDataContext.h"
+#include "script/symbols/cwsBaseTypes.h"
+#include "script/symbols/cwsInterfaceSymbols.h"
+#include "script/util/cwsUnicode.h"
 
 namespace cws {
 

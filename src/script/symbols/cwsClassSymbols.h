@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "cwsCompositeSymbols.h"
-#include "cwsOperatorSymbols.h"
-#include "cwsTokenTypes.h"
+#include "script/base/cwsTokenTypes.h"
+#include "script/symbols/cwsCompositeSymbols.h"
+#include "script/symbols/cwsOperatorSymbols.h"
 
 namespace cws {
 

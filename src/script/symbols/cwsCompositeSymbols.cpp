@@ -1,12 +1,12 @@
-#include "cwsCompositeSymbols.h"
+#include "script/symbols/cwsCompositeSymbols.h"
 
 #include <algorithm>
 #include <cassert>
 #include <limits>
 
-#include "cwsErrors.h"
-#include "cwsUnicode.h"
-#include "cwsVariant.h"
+#include "script/base/cwsErrors.h"
+#include "script/util/cwsUnicode.h"
+#include "script/util/cwsVariant.h"
 
 namespace cws {
 

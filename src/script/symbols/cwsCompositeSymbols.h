@@ -9,10 +9,10 @@
 #include <span>
 #include <vector>
 
-#include "cwsMemberSymbols.h"
-#include "cwsMethodSymbols.h"
-#include "cwsScriptSource.h"
-#include "cwsTypeSymbols.h"
+#include "script/base/cwsScriptSource.h"
+#include "script/symbols/cwsMemberSymbols.h"
+#include "script/symbols/cwsMethodSymbols.h"
+#include "script/symbols/cwsTypeSymbols.h"
 
 namespace cws {
 

@@ -1,11 +1,11 @@
-#include "cwsDataSymbols.h"
+#include "script/symbols/cwsDataSymbols.h"
 
 #include <typeinfo>
 
-#include "cwsBaseTypes.h"
-#include "cwsDataContext.h"
-#include "cwsTypeSymbols.h"
-#include "cwsUnicode.h"
+#include "script/runtime/cwsDataContext.h"
+#include "script/symbols/cwsBaseTypes.h"
+#include "script/symbols/cwsTypeSymbols.h"
+#include "script/util/cwsUnicode.h"
 
 namespace cws {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "cwsSymbols.h"
+#include "script/symbols/cwsSymbols.h"
 
 namespace cws {
 

@@ -1,12 +1,12 @@
-#include "cwsFuncSymbols.h"
+#include "script/symbols/cwsFuncSymbols.h"
 
 #include <algorithm>
 #include <cassert>
 
-#include "cwsDataContext.h"
-#include "cwsErrors.h"
-#include "cwsTypeSymbols.h"
-#include "cwsVariant.h"
+#include "script/base/cwsErrors.h"
+#include "script/runtime/cwsDataContext.h"
+#include "script/symbols/cwsTypeSymbols.h"
+#include "script/util/cwsVariant.h"
 
 namespace cws {
 

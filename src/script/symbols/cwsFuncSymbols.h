@@ -8,12 +8,12 @@
 #include <memory>
 #include <vector>
 
-#include "cwsArrayMethodKind.h"
-#include "cwsDataSymbols.h"
-#include "cwsScriptSource.h"
-#include "cwsSymbolDictionary.h"
-#include "cwsSymbolTable.h"
-#include "cwsTokenTypes.h"
+#include "script/base/cwsScriptSource.h"
+#include "script/base/cwsTokenTypes.h"
+#include "script/symbols/cwsArrayMethodKind.h"
+#include "script/symbols/cwsDataSymbols.h"
+#include "script/symbols/cwsSymbolDictionary.h"
+#include "script/symbols/cwsSymbolTable.h"
 
 namespace cws {
 

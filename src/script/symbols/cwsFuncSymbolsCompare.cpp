@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <typeinfo>
 
-#include "cwsBaseTypes.h"
-#include "cwsFuncSymbols.h"
+#include "script/symbols/cwsBaseTypes.h"
+#include "script/symbols/cwsFuncSymbols.h"
 
 namespace cws {
 

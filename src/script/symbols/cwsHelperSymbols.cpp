@@ -1,4 +1,4 @@
-#include "cwsHelperSymbols.h"
+#include "script/symbols/cwsHelperSymbols.h"
 
 namespace cws {
 

@@ -2,7 +2,7 @@
 // searches of the symbol tables.
 #pragma once
 
-#include "cwsCompositeSymbols.h"
+#include "script/symbols/cwsCompositeSymbols.h"
 
 namespace cws {
 

@@ -1,15 +1,15 @@
-#include "cwsHostDeclarations.h"
+#include "script/symbols/cwsHostDeclarations.h"
 
 #include <algorithm>
 #include <cassert>
 
-#include "cwsBaseTypes.h"
-#include "cwsDataContext.h"
-#include "cwsFormat.h"
-#include "cwsScriptErrors.h"
-#include "cwsTypeSymbols.h"
-#include "cwsUnicode.h"
-#include "cwsVariant.h"
+#include "script/runtime/cwsDataContext.h"
+#include "script/runtime/cwsScriptErrors.h"
+#include "script/symbols/cwsBaseTypes.h"
+#include "script/symbols/cwsTypeSymbols.h"
+#include "script/util/cwsFormat.h"
+#include "script/util/cwsUnicode.h"
+#include "script/util/cwsVariant.h"
 
 namespace cws {
 

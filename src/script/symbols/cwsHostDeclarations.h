@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cwsMethodSymbols.h"
+#include "script/symbols/cwsMethodSymbols.h"
 
 namespace cws {
 

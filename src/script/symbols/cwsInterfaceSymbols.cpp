@@ -1,11 +1,11 @@
-#include "cwsInterfaceSymbols.h"
+#include "script/symbols/cwsInterfaceSymbols.h"
 
 #include <cassert>
 
-#include "cwsBaseTypes.h"
-#include "cwsDataContext.h"
-#include "cwsErrors.h"
-#include "cwsVariant.h"
+#include "script/base/cwsErrors.h"
+#include "script/runtime/cwsDataContext.h"
+#include "script/symbols/cwsBaseTypes.h"
+#include "script/util/cwsVariant.h"
 
 namespace cws {
 

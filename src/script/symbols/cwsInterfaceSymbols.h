@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "cwsCompositeSymbols.h"
+#include "script/symbols/cwsCompositeSymbols.h"
 
 namespace cws {
 

@@ -1,9 +1,9 @@
-#include "cwsMemberSymbols.h"
+#include "script/symbols/cwsMemberSymbols.h"
 
 #include <cassert>
 
-#include "cwsCompositeSymbols.h"
-#include "cwsDataContext.h"
+#include "script/runtime/cwsDataContext.h"
+#include "script/symbols/cwsCompositeSymbols.h"
 
 namespace cws {
 

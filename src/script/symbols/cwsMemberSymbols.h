@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "cwsDataSymbols.h"
-#include "cwsSymbolDictionary.h"
-#include "cwsSymbolTable.h"
+#include "script/symbols/cwsDataSymbols.h"
+#include "script/symbols/cwsSymbolDictionary.h"
+#include "script/symbols/cwsSymbolTable.h"
 
 namespace cws {
 

@@ -1,4 +1,4 @@
-#include "cwsMethodSymbols.h"
+#include "script/symbols/cwsMethodSymbols.h"
 
 #include <cassert>
 

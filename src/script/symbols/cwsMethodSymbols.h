@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "cwsFuncSymbols.h"
+#include "script/symbols/cwsFuncSymbols.h"
 
 namespace cws {
 

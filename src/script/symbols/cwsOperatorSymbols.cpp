@@ -1,6 +1,6 @@
-#include "cwsOperatorSymbols.h"
+#include "script/symbols/cwsOperatorSymbols.h"
 
-#include "cwsMethodSymbols.h"
+#include "script/symbols/cwsMethodSymbols.h"
 
 namespace cws {
 

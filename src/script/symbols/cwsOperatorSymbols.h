@@ -5,9 +5,9 @@
 #include <span>
 #include <vector>
 
-#include "cwsSymbolTable.h"
-#include "cwsSymbols.h"
-#include "cwsTokenTypes.h"
+#include "script/base/cwsTokenTypes.h"
+#include "script/symbols/cwsSymbolTable.h"
+#include "script/symbols/cwsSymbols.h"
 
 namespace cws {
 

@@ -1,8 +1,8 @@
-#include "cwsRecordSymbols.h"
+#include "script/symbols/cwsRecordSymbols.h"
 
 #include <cassert>
 
-#include "cwsDataContext.h"
+#include "script/runtime/cwsDataContext.h"
 
 namespace cws {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "cwsCompositeSymbols.h"
+#include "script/symbols/cwsCompositeSymbols.h"
 
 namespace cws {
 

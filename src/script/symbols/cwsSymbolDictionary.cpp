@@ -1,10 +1,10 @@
-#include "cwsSymbolDictionary.h"
+#include "script/symbols/cwsSymbolDictionary.h"
 
 #include <algorithm>
 #include <cassert>
 #include <utility>
 
-#include "cwsSymbols.h"
+#include "script/symbols/cwsSymbols.h"
 
 namespace cws {
 

@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "cwsScriptSource.h"
-#include "cwsTokenTypes.h"
+#include "script/base/cwsScriptSource.h"
+#include "script/base/cwsTokenTypes.h"
 
 namespace cws {
 

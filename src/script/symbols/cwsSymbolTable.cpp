@@ -1,10 +1,10 @@
-#include "cwsSymbolTable.h"
+#include "script/symbols/cwsSymbolTable.h"
 
 #include <algorithm>
 #include <cassert>
 
-#include "cwsUnicode.h"
-#include "cwsUnitSymbols.h"
+#include "script/symbols/cwsUnitSymbols.h"
+#include "script/util/cwsUnicode.h"
 
 namespace cws {
 

@@ -12,10 +12,10 @@
 #include <type_traits>
 #include <vector>
 
-#include "cwsInlineList.h"
-#include "cwsRefCounted.h"
-#include "cwsSymbols.h"
-#include "cwsTokenTypes.h"
+#include "script/base/cwsTokenTypes.h"
+#include "script/symbols/cwsInlineList.h"
+#include "script/symbols/cwsSymbols.h"
+#include "script/util/cwsRefCounted.h"
 
 namespace cws {
 

@@ -1,10 +1,10 @@
-#include "cwsSymbols.h"
+#include "script/symbols/cwsSymbols.h"
 
 #include <cassert>
 
-#include "cwsDataContext.h"
-#include "cwsSpecializationContext.h"
-#include "cwsVariant.h"
+#include "script/runtime/cwsDataContext.h"
+#include "script/symbols/cwsSpecializationContext.h"
+#include "script/util/cwsVariant.h"
 
 namespace cws {
 

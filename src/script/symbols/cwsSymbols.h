@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "cwsRefCounted.h"
-#include "cwsUnicodeString.h"
+#include "script/util/cwsRefCounted.h"
+#include "script/util/cwsUnicodeString.h"
 
 namespace cws {
 

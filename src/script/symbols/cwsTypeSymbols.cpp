@@ -1,14 +1,14 @@
-#include "cwsTypeSymbols.h"
+#include "script/symbols/cwsTypeSymbols.h"
 
 #include <typeinfo>
 
-#include "cwsBaseTypes.h"
-#include "cwsDataContext.h"
-#include "cwsErrors.h"
-#include "cwsFormat.h"
-#include "cwsFuncSymbols.h"
-#include "cwsNumberText.h"
-#include "cwsUnicode.h"
+#include "script/base/cwsErrors.h"
+#include "script/runtime/cwsDataContext.h"
+#include "script/symbols/cwsBaseTypes.h"
+#include "script/symbols/cwsFuncSymbols.h"
+#include "script/util/cwsFormat.h"
+#include "script/util/cwsNumberText.h"
+#include "script/util/cwsUnicode.h"
 
 namespace cws {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "cwsArrayMethodKind.h"
-#include "cwsDataSymbols.h"
+#include "script/symbols/cwsArrayMethodKind.h"
+#include "script/symbols/cwsDataSymbols.h"
 
 namespace cws {
 

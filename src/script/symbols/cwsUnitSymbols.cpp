@@ -1,10 +1,10 @@
-#include "cwsUnitSymbols.h"
+#include "script/symbols/cwsUnitSymbols.h"
 
 #include <algorithm>
 #include <cassert>
 
-#include "cwsNameObjectHash.h"
-#include "cwsUnicode.h"
+#include "script/util/cwsNameObjectHash.h"
+#include "script/util/cwsUnicode.h"
 
 namespace cws {
 

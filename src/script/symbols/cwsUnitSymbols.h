@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "cwsRefCounted.h"
-#include "cwsSymbolTable.h"
-#include "cwsSymbols.h"
-#include "cwsUnicodeString.h"
+#include "script/symbols/cwsSymbolTable.h"
+#include "script/symbols/cwsSymbols.h"
+#include "script/util/cwsRefCounted.h"
+#include "script/util/cwsUnicodeString.h"
 
 namespace cws {
 

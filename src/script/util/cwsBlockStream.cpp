@@ -1,4 +1,4 @@
-#include "cwsBlockStream.h"
+#include "script/util/cwsBlockStream.h"
 
 #include <algorithm>
 #include <atomic>
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <new>
 
-#include "cwsExceptions.h"
+#include "script/util/cwsExceptions.h"
 
 namespace cws {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cwsStream.h"
-#include "cwsUnicodeString.h"
+#include "script/util/cwsStream.h"
+#include "script/util/cwsUnicodeString.h"
 
 namespace cws {
 

@@ -1,10 +1,10 @@
-#include "cwsCompactList.h"
+#include "script/util/cwsCompactList.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "cwsExceptions.h"
-#include "cwsRefCounted.h"
+#include "script/util/cwsExceptions.h"
+#include "script/util/cwsRefCounted.h"
 
 namespace cws {
 

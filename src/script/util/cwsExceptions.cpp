@@ -1,4 +1,4 @@
-#include "cwsExceptions.h"
+#include "script/util/cwsExceptions.h"
 
 namespace cws {
 

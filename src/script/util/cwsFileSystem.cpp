@@ -1,4 +1,4 @@
-#include "cwsFileSystem.h"
+#include "script/util/cwsFileSystem.h"
 
 #include <sys/stat.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <system_error>
 
-#include "cwsExceptions.h"
-#include "cwsStream.h"
-#include "cwsTextFile.h"
+#include "script/util/cwsExceptions.h"
+#include "script/util/cwsStream.h"
+#include "script/util/cwsTextFile.h"
 
 namespace cws {
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "cwsInterfacedSelf.h"
-#include "cwsRefCounted.h"
-#include "cwsUnicodeString.h"
+#include "script/util/cwsInterfacedSelf.h"
+#include "script/util/cwsRefCounted.h"
+#include "script/util/cwsUnicodeString.h"
 
 namespace cws {
 

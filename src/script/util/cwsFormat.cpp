@@ -1,10 +1,10 @@
-#include "cwsFormat.h"
+#include "script/util/cwsFormat.h"
 
 #include <cstdint>
 
-#include "cwsExceptions.h"
-#include "cwsNumberText.h"
-#include "cwsVariant.h"
+#include "script/util/cwsExceptions.h"
+#include "script/util/cwsNumberText.h"
+#include "script/util/cwsVariant.h"
 
 namespace cws {
 

@@ -1,11 +1,11 @@
-#include "cwsHash.h"
+#include "script/util/cwsHash.h"
 
 #include <chrono>
 
 #define XXH_STATIC_LINKING_ONLY
 #include <xxhash.h>
 
-#include "cwsUnicode.h"
+#include "script/util/cwsUnicode.h"
 
 namespace cws {
 

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "cwsRefCounted.h"
-#include "cwsUnicodeString.h"
+#include "script/util/cwsRefCounted.h"
+#include "script/util/cwsUnicodeString.h"
 
 namespace cws {
 

@@ -1,8 +1,8 @@
-#include "cwsNameObjectHash.h"
+#include "script/util/cwsNameObjectHash.h"
 
 #include <utility>
 
-#include "cwsHash.h"
+#include "script/util/cwsHash.h"
 
 namespace cws {
 

@@ -1,4 +1,4 @@
-#include "cwsNumberText.h"
+#include "script/util/cwsNumberText.h"
 
 #include <charconv>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "cwsUnicodeString.h"
+#include "script/util/cwsUnicodeString.h"
 
 namespace cws {
 

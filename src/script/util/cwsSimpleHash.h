@@ -10,8 +10,8 @@
 #include <memory>
 #include <utility>
 
-#include "cwsHash.h"
-#include "cwsUnicodeString.h"
+#include "script/util/cwsHash.h"
+#include "script/util/cwsUnicodeString.h"
 
 namespace cws {
 

@@ -1,8 +1,8 @@
-#include "cwsSort.h"
+#include "script/util/cwsSort.h"
 
 #include <utility>
 
-#include "cwsUnicodeString.h"
+#include "script/util/cwsUnicodeString.h"
 
 namespace cws {
 

@@ -1,4 +1,4 @@
-#include "cwsStream.h"
+#include "script/util/cwsStream.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 #include <random>
 #include <system_error>
 
-#include "cwsExceptions.h"
+#include "script/util/cwsExceptions.h"
 
 namespace cws {
 

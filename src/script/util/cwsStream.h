@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "cwsUnicodeString.h"
+#include "script/util/cwsUnicodeString.h"
 
 namespace cws {
 

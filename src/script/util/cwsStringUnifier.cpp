@@ -1,9 +1,9 @@
-#include "cwsStringUnifier.h"
+#include "script/util/cwsStringUnifier.h"
 
 #include <atomic>
 #include <thread>
 
-#include "cwsHash.h"
+#include "script/util/cwsHash.h"
 
 namespace cws {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string_view>
 
-#include "cwsUnicodeString.h"
+#include "script/util/cwsUnicodeString.h"
 
 namespace cws {
 

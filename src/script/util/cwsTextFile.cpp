@@ -1,8 +1,8 @@
-#include "cwsTextFile.h"
+#include "script/util/cwsTextFile.h"
 
 #include <string>
 
-#include "cwsExceptions.h"
+#include "script/util/cwsExceptions.h"
 
 namespace cws {
 

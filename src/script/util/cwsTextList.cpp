@@ -1,10 +1,10 @@
-#include "cwsTextList.h"
+#include "script/util/cwsTextList.h"
 
 #include <algorithm>
 #include <string>
 
-#include "cwsExceptions.h"
-#include "cwsUnicode.h"
+#include "script/util/cwsExceptions.h"
+#include "script/util/cwsUnicode.h"
 
 namespace cws {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cwsUnicodeString.h"
+#include "script/util/cwsUnicodeString.h"
 
 namespace cws {
 

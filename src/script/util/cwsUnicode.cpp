@@ -1,12 +1,12 @@
-#include "cwsUnicode.h"
+#include "script/util/cwsUnicode.h"
 
 #include <cstdint>
 
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
-#include "cwsExceptions.h"
-#include "cwsUnicodeString.h"
+#include "script/util/cwsExceptions.h"
+#include "script/util/cwsUnicodeString.h"
 
 namespace cws {
 

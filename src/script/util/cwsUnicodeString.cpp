@@ -1,11 +1,11 @@
-#include "cwsUnicodeString.h"
+#include "script/util/cwsUnicodeString.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
 #include <new>
 
-#include "cwsExceptions.h"
+#include "script/util/cwsExceptions.h"
 
 namespace cws {
 

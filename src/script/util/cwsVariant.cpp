@@ -1,10 +1,10 @@
-#include "cwsVariant.h"
+#include "script/util/cwsVariant.h"
 
 #include <cmath>
 
-#include "cwsExceptions.h"
-#include "cwsInterfacedSelf.h"
-#include "cwsNumberText.h"
+#include "script/util/cwsExceptions.h"
+#include "script/util/cwsInterfacedSelf.h"
+#include "script/util/cwsNumberText.h"
 
 namespace cws {
 

@@ -9,8 +9,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "cwsRefCounted.h"
-#include "cwsUnicodeString.h"
+#include "script/util/cwsRefCounted.h"
+#include "script/util/cwsUnicodeString.h"
 
 namespace cws {
 

@@ -1,7 +1,7 @@
-#include "cwsVariantOps.h"
+#include "script/util/cwsVariantOps.h"
 
-#include "cwsExceptions.h"
-#include "cwsNumberText.h"
+#include "script/util/cwsExceptions.h"
+#include "script/util/cwsNumberText.h"
 
 namespace cws {
 

@@ -3,7 +3,7 @@
 // string meets a number as a number, Null propagates through arithmetic.
 #pragma once
 
-#include "cwsVariant.h"
+#include "script/util/cwsVariant.h"
 
 namespace cws {
 

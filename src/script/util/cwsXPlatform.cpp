@@ -1,4 +1,4 @@
-#include "cwsXPlatform.h"
+#include "script/util/cwsXPlatform.h"
 
 #include <sys/resource.h>
 #include <unistd.h>

@@ -8,7 +8,7 @@
 #include <shared_mutex>
 #include <thread>
 
-#include "cwsExceptions.h"
+#include "script/util/cwsExceptions.h"
 
 namespace cws {
 

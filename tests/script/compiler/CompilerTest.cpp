@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "cwsCompiler.h"
-#include "cwsDefaultUnit.h"
-#include "cwsProgram.h"
-#include "cwsSymbolTable.h"
+#include "script/compiler/cwsCompiler.h"
+#include "script/lib/cwsDefaultUnit.h"
+#include "script/runtime/cwsProgram.h"
+#include "script/symbols/cwsSymbolTable.h"
 
 using namespace cws;
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "cwsCompiler.h"
-#include "cwsDefaultUnit.h"
-#include "cwsFunctions.h"
-#include "cwsProgram.h"
-#include "cwsSymbolTable.h"
+#include "script/compiler/cwsCompiler.h"
+#include "script/lib/cwsDefaultUnit.h"
+#include "script/lib/cwsFunctions.h"
+#include "script/runtime/cwsProgram.h"
+#include "script/symbols/cwsSymbolTable.h"
 
 using namespace cws;
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "cwsErrors.h"
-#include "cwsScriptSource.h"
-#include "cwsVariant.h"
+#include "script/base/cwsErrors.h"
+#include "script/base/cwsScriptSource.h"
+#include "script/util/cwsVariant.h"
 
 using namespace cws;
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "cwsErrors.h"
-#include "cwsNumberText.h"
-#include "cwsPascalTokenizer.h"
-#include "cwsStringUnifier.h"
-#include "cwsVariant.h"
+#include "script/base/cwsErrors.h"
+#include "script/compiler/cwsPascalTokenizer.h"
+#include "script/util/cwsNumberText.h"
+#include "script/util/cwsStringUnifier.h"
+#include "script/util/cwsVariant.h"
 
 using namespace cws;
 

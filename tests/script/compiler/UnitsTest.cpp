@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "cwsCompiler.h"
-#include "cwsDefaultUnit.h"
-#include "cwsProgram.h"
-#include "cwsSymbolTable.h"
-#include "cwsUnitSymbols.h"
+#include "script/compiler/cwsCompiler.h"
+#include "script/lib/cwsDefaultUnit.h"
+#include "script/runtime/cwsProgram.h"
+#include "script/symbols/cwsSymbolTable.h"
+#include "script/symbols/cwsUnitSymbols.h"
 
 using namespace cws;
 

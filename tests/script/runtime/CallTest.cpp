@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "ProgramBuilder.h"
-#include "cwsAssignExprs.h"
-#include "cwsFuncExprs.h"
-#include "cwsOperatorExprs.h"
+#include "script/runtime/cwsAssignExprs.h"
+#include "script/runtime/cwsFuncExprs.h"
+#include "script/runtime/cwsOperatorExprs.h"
 
 using namespace cws;
 using namespace cws::testing;

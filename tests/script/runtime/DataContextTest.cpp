@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "RuntimeTestObjects.h"
-#include "cwsDataContext.h"
-#include "cwsExceptions.h"
+#include "script/runtime/cwsDataContext.h"
+#include "script/util/cwsExceptions.h"
 
 using namespace cws;
 using cws::testing::asInterface;

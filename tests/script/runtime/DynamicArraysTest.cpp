@@ -8,11 +8,11 @@
 
 #include "ProgramBuilder.h"
 #include "RuntimeTestObjects.h"
-#include "cwsArrayExprs.h"
-#include "cwsClassSymbols.h"
-#include "cwsDynArrays.h"
-#include "cwsExceptions.h"
-#include "cwsTypeSymbols.h"
+#include "script/runtime/cwsArrayExprs.h"
+#include "script/runtime/cwsDynArrays.h"
+#include "script/symbols/cwsClassSymbols.h"
+#include "script/symbols/cwsTypeSymbols.h"
+#include "script/util/cwsExceptions.h"
 
 using namespace cws;
 using namespace cws::testing;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "ProgramBuilder.h"
-#include "cwsAssignExprs.h"
-#include "cwsCompilerContext.h"
-#include "cwsStringExprs.h"
+#include "script/runtime/cwsAssignExprs.h"
+#include "script/runtime/cwsCompilerContext.h"
+#include "script/runtime/cwsStringExprs.h"
 
 using namespace cws;
 using namespace cws::testing;
@@ -190,7 +190,7 @@ TEST(Execution, RandomFloatsStayInRange) {
     }
 }
 
-#include "cwsOperatorExprs.h"
+#include "script/runtime/cwsOperatorExprs.h"
 
 TEST(Execution, AssignmentRewrites) {
     ProgramBuilder b;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ProgramBuilder.h"
-#include "cwsAssignExprs.h"
+#include "script/runtime/cwsAssignExprs.h"
 
 using namespace cws;
 using namespace cws::testing;
@@ -128,8 +128,8 @@ TEST(Flow, RepeatContinueGoesToTheTest) {
     EXPECT_EQ(f.Run(), lines({"end", "3"}));
 }
 
-#include "cwsCaseExprs.h"
-#include "cwsCompilerContext.h"
+#include "script/runtime/cwsCaseExprs.h"
+#include "script/runtime/cwsCompilerContext.h"
 
 TEST(Flow, CaseOverIntegersStringsAndVariants) {
     struct Case { const char16_t* kind; Variant value; const char* output; std::u16string_view simplified; };

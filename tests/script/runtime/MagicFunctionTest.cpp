@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "ProgramBuilder.h"
-#include "cwsFunctions.h"
-#include "cwsSymbolTable.h"
-#include "cwsSystemUnit.h"
+#include "script/lib/cwsFunctions.h"
+#include "script/lib/cwsSystemUnit.h"
+#include "script/symbols/cwsSymbolTable.h"
 
 using namespace cws;
 using namespace cws::testing;

@@ -5,17 +5,17 @@
 #include <vector>
 
 #include "ProgramBuilder.h"
-#include "cwsAssignExprs.h"
-#include "cwsClassSymbols.h"
-#include "cwsCompilerContext.h"
-#include "cwsFieldExprs.h"
-#include "cwsFuncExprs.h"
-#include "cwsFuncSymbols.h"
-#include "cwsObjectAssignExprs.h"
-#include "cwsOperatorExprs.h"
-#include "cwsRecordExprs.h"
-#include "cwsRecordSymbols.h"
-#include "cwsScriptObjects.h"
+#include "script/runtime/cwsAssignExprs.h"
+#include "script/runtime/cwsCompilerContext.h"
+#include "script/runtime/cwsFieldExprs.h"
+#include "script/runtime/cwsFuncExprs.h"
+#include "script/runtime/cwsObjectAssignExprs.h"
+#include "script/runtime/cwsOperatorExprs.h"
+#include "script/runtime/cwsRecordExprs.h"
+#include "script/runtime/cwsScriptObjects.h"
+#include "script/symbols/cwsClassSymbols.h"
+#include "script/symbols/cwsFuncSymbols.h"
+#include "script/symbols/cwsRecordSymbols.h"
 
 using namespace cws;
 using namespace cws::testing;

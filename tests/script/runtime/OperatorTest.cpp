@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "ProgramBuilder.h"
-#include "cwsAssignExprs.h"
-#include "cwsCompilerContext.h"
-#include "cwsOperatorExprs.h"
+#include "script/runtime/cwsAssignExprs.h"
+#include "script/runtime/cwsCompilerContext.h"
+#include "script/runtime/cwsOperatorExprs.h"
 
 using namespace cws;
 using namespace cws::testing;

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "cwsBaseTypes.h"
-#include "cwsDataExprs.h"
-#include "cwsDataSymbols.h"
-#include "cwsFlowExprs.h"
-#include "cwsProgram.h"
-#include "cwsScriptSource.h"
+#include "script/base/cwsScriptSource.h"
+#include "script/runtime/cwsDataExprs.h"
+#include "script/runtime/cwsFlowExprs.h"
+#include "script/runtime/cwsProgram.h"
+#include "script/symbols/cwsBaseTypes.h"
+#include "script/symbols/cwsDataSymbols.h"
 
 namespace cws::testing {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "cwsInterfacedSelf.h"
+#include "script/util/cwsInterfacedSelf.h"
 
 namespace cws::testing {
 

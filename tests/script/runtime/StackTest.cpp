@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "RuntimeTestObjects.h"
-#include "cwsStack.h"
+#include "script/runtime/cwsStack.h"
 
 using namespace cws;
 using cws::testing::asInterface;

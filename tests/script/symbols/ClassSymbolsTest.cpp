@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "CompositeTestObjects.h"
-#include "cwsDataContext.h"
+#include "script/runtime/cwsDataContext.h"
 
 using namespace cws;
 using namespace cws::testing;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CompositeTestObjects.h"
-#include "cwsUnitSymbols.h"
+#include "script/symbols/cwsUnitSymbols.h"
 
 using namespace cws;
 using namespace cws::testing;

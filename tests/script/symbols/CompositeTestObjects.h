@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "RoutineTestObjects.h"
-#include "cwsClassSymbols.h"
-#include "cwsErrors.h"
-#include "cwsHelperSymbols.h"
-#include "cwsInterfaceSymbols.h"
-#include "cwsRecordSymbols.h"
+#include "script/base/cwsErrors.h"
+#include "script/symbols/cwsClassSymbols.h"
+#include "script/symbols/cwsHelperSymbols.h"
+#include "script/symbols/cwsInterfaceSymbols.h"
+#include "script/symbols/cwsRecordSymbols.h"
 
 namespace cws::testing {
 

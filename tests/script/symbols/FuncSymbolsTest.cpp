@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "RoutineTestObjects.h"
-#include "cwsErrors.h"
-#include "cwsOperatorSymbols.h"
+#include "script/base/cwsErrors.h"
+#include "script/symbols/cwsOperatorSymbols.h"
 
 using namespace cws;
 using namespace cws::testing;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "RoutineTestObjects.h"
-#include "cwsHostDeclarations.h"
-#include "cwsScriptErrors.h"
+#include "script/runtime/cwsScriptErrors.h"
+#include "script/symbols/cwsHostDeclarations.h"
 
 using namespace cws;
 using namespace cws::testing;

@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "CompositeTestObjects.h"
-#include "cwsDataContext.h"
+#include "script/runtime/cwsDataContext.h"
 
 using namespace cws;
 using namespace cws::testing;

@@ -3,8 +3,8 @@
 #include <climits>
 
 #include "CompositeTestObjects.h"
-#include "cwsDataContext.h"
-#include "cwsDataExprs.h"
+#include "script/runtime/cwsDataContext.h"
+#include "script/runtime/cwsDataExprs.h"
 
 using namespace cws;
 using namespace cws::testing;

@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "cwsBaseTypes.h"
-#include "cwsDataContext.h"
-#include "cwsMethodSymbols.h"
-#include "cwsSymbolTable.h"
-#include "cwsTypeSymbols.h"
+#include "script/runtime/cwsDataContext.h"
+#include "script/symbols/cwsBaseTypes.h"
+#include "script/symbols/cwsMethodSymbols.h"
+#include "script/symbols/cwsSymbolTable.h"
+#include "script/symbols/cwsTypeSymbols.h"
 
 namespace cws::testing {
 

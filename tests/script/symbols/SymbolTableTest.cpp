@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "SymbolTestObjects.h"
-#include "cwsDataSymbols.h"
-#include "cwsErrors.h"
-#include "cwsSymbolTable.h"
-#include "cwsUnitSymbols.h"
+#include "script/base/cwsErrors.h"
+#include "script/symbols/cwsDataSymbols.h"
+#include "script/symbols/cwsSymbolTable.h"
+#include "script/symbols/cwsUnitSymbols.h"
 
 using namespace cws;
 using namespace cws::testing;

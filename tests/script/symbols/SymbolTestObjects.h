@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "cwsSymbolTable.h"
-#include "cwsUnicodeString.h"
+#include "script/symbols/cwsSymbolTable.h"
+#include "script/util/cwsUnicodeString.h"
 
 namespace cws::testing {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "cwsBaseTypes.h"
-#include "cwsDataContext.h"
-#include "cwsErrors.h"
-#include "cwsFuncSymbols.h"
-#include "cwsTypeSymbols.h"
+#include "script/base/cwsErrors.h"
+#include "script/runtime/cwsDataContext.h"
+#include "script/symbols/cwsBaseTypes.h"
+#include "script/symbols/cwsFuncSymbols.h"
+#include "script/symbols/cwsTypeSymbols.h"
 
 using namespace cws;
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "SymbolTestObjects.h"
-#include "cwsErrors.h"
-#include "cwsSymbolDictionary.h"
-#include "cwsSymbolTable.h"
-#include "cwsUnitSymbols.h"
+#include "script/base/cwsErrors.h"
+#include "script/symbols/cwsSymbolDictionary.h"
+#include "script/symbols/cwsSymbolTable.h"
+#include "script/symbols/cwsUnitSymbols.h"
 
 using namespace cws;
 using namespace cws::testing;

@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
-#include "cwsBlockStream.h"
-#include "cwsExceptions.h"
+#include "script/util/cwsBlockStream.h"
+#include "script/util/cwsExceptions.h"
 
 using namespace cws;
 

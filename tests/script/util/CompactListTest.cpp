@@ -5,9 +5,9 @@
 #include <numeric>
 #include <vector>
 
-#include "cwsCompactList.h"
-#include "cwsExceptions.h"
-#include "cwsRefCounted.h"
+#include "script/util/cwsCompactList.h"
+#include "script/util/cwsExceptions.h"
+#include "script/util/cwsRefCounted.h"
 
 using namespace cws;
 

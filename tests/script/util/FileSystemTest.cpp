@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "TempDirectory.h"
-#include "cwsExceptions.h"
-#include "cwsFileSystem.h"
-#include "cwsStream.h"
+#include "script/util/cwsExceptions.h"
+#include "script/util/cwsFileSystem.h"
+#include "script/util/cwsStream.h"
 
 using namespace cws;
 using cws::testing::TempDirectory;

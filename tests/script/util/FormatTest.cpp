@@ -3,9 +3,9 @@
 #include <initializer_list>
 #include <vector>
 
-#include "cwsExceptions.h"
-#include "cwsFormat.h"
-#include "cwsVariant.h"
+#include "script/util/cwsExceptions.h"
+#include "script/util/cwsFormat.h"
+#include "script/util/cwsVariant.h"
 
 using namespace cws;
 

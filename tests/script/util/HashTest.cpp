@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "cwsHash.h"
-#include "cwsUnicode.h"
-#include "cwsUnicodeString.h"
+#include "script/util/cwsHash.h"
+#include "script/util/cwsUnicode.h"
+#include "script/util/cwsUnicodeString.h"
 
 using namespace cws;
 

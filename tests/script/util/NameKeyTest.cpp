@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "cwsUnicode.h"
-#include "cwsUnicodeString.h"
+#include "script/util/cwsUnicode.h"
+#include "script/util/cwsUnicodeString.h"
 
 using namespace cws;
 

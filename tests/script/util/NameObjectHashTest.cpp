@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "cwsNameObjectHash.h"
+#include "script/util/cwsNameObjectHash.h"
 
 using namespace cws;
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "cwsNumberText.h"
+#include "script/util/cwsNumberText.h"
 
 using namespace cws;
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "cwsSimpleHash.h"
+#include "script/util/cwsSimpleHash.h"
 
 using namespace cws;
 

@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "cwsSimpleList.h"
-#include "cwsSimpleStack.h"
-#include "cwsUnicodeString.h"
+#include "script/util/cwsSimpleList.h"
+#include "script/util/cwsSimpleStack.h"
+#include "script/util/cwsUnicodeString.h"
 
 using namespace cws;
 

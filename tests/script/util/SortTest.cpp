@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "cwsSort.h"
-#include "cwsUnicodeString.h"
+#include "script/util/cwsSort.h"
+#include "script/util/cwsUnicodeString.h"
 
 using namespace cws;
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "TempDirectory.h"
-#include "cwsExceptions.h"
-#include "cwsStream.h"
+#include "script/util/cwsExceptions.h"
+#include "script/util/cwsStream.h"
 
 using namespace cws;
 using cws::testing::TempDirectory;

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "cwsStringUnifier.h"
+#include "script/util/cwsStringUnifier.h"
 
 using namespace cws;
 

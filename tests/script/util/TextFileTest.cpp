@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "cwsExceptions.h"
-#include "cwsTextFile.h"
+#include "script/util/cwsExceptions.h"
+#include "script/util/cwsTextFile.h"
 
 using namespace cws;
 

@@ -3,9 +3,9 @@
 #include <functional>
 #include <vector>
 
-#include "cwsExceptions.h"
-#include "cwsTextList.h"
-#include "cwsUnicode.h"
+#include "script/util/cwsExceptions.h"
+#include "script/util/cwsTextList.h"
+#include "script/util/cwsUnicode.h"
 
 using namespace cws;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "cwsExceptions.h"
-#include "cwsUnicodeString.h"
+#include "script/util/cwsExceptions.h"
+#include "script/util/cwsUnicodeString.h"
 
 using namespace cws;
 

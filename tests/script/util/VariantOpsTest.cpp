@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "cwsExceptions.h"
-#include "cwsVariantOps.h"
+#include "script/util/cwsExceptions.h"
+#include "script/util/cwsVariantOps.h"
 
 using namespace cws;
 

@@ -4,9 +4,9 @@
 #include <functional>
 #include <limits>
 
-#include "cwsExceptions.h"
-#include "cwsInterfacedSelf.h"
-#include "cwsVariant.h"
+#include "script/util/cwsExceptions.h"
+#include "script/util/cwsInterfacedSelf.h"
+#include "script/util/cwsVariant.h"
 
 using namespace cws;
 

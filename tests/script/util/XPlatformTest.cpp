@@ -6,7 +6,7 @@
 #include <atomic>
 #include <thread>
 
-#include "cwsXPlatform.h"
+#include "script/util/cwsXPlatform.h"
 
 using namespace cws;
 

@@ -1,4 +1,4 @@
-#include "cwsTokenTypes.h"
+#include "script/base/cwsTokenTypes.h"
 
 namespace cws {
 

@@ -1,7 +1,7 @@
-#include "cwsCompilerContext.h"
+#include "script/runtime/cwsCompilerContext.h"
 
-#include "cwsExecution.h"
-#include "cwsProgram.h"
+#include "script/runtime/cwsExecution.h"
+#include "script/runtime/cwsProgram.h"
 
 namespace cws {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "cwsRefCounted.h"
-#include "cwsUnicodeString.h"
+#include "script/util/cwsRefCounted.h"
+#include "script/util/cwsUnicodeString.h"
 
 namespace cws {
 

@@ -5,8 +5,8 @@
 #include <array>
 #include <vector>
 
-#include "cwsScriptSource.h"
-#include "cwsTokenTypes.h"
+#include "script/base/cwsScriptSource.h"
+#include "script/base/cwsTokenTypes.h"
 
 namespace cws {
 

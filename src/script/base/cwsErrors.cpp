@@ -1,7 +1,7 @@
-#include "cwsErrors.h"
+#include "script/base/cwsErrors.h"
 
-#include "cwsFormat.h"
-#include "cwsVariant.h"
+#include "script/util/cwsFormat.h"
+#include "script/util/cwsVariant.h"
 
 namespace cws {
 

@@ -1,7 +1,7 @@
-#include "cwsScriptSource.h"
+#include "script/base/cwsScriptSource.h"
 
-#include "cwsNumberText.h"
-#include "cwsUnicode.h"
+#include "script/util/cwsNumberText.h"
+#include "script/util/cwsUnicode.h"
 
 namespace cws {
 

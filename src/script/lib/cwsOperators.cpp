@@ -1,9 +1,9 @@
-#include "cwsOperators.h"
+#include "script/lib/cwsOperators.h"
 
-#include "cwsAssignExprs.h"
-#include "cwsNodeArena.h"
-#include "cwsOperatorExprs.h"
-#include "cwsTypeSymbols.h"
+#include "script/runtime/cwsAssignExprs.h"
+#include "script/runtime/cwsNodeArena.h"
+#include "script/runtime/cwsOperatorExprs.h"
+#include "script/symbols/cwsTypeSymbols.h"
 
 namespace cws {
 

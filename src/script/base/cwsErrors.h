@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "cwsExceptions.h"
-#include "cwsRefCounted.h"
-#include "cwsScriptSource.h"
-#include "cwsUnicodeString.h"
+#include "script/base/cwsScriptSource.h"
+#include "script/util/cwsExceptions.h"
+#include "script/util/cwsRefCounted.h"
+#include "script/util/cwsUnicodeString.h"
 
 namespace cws {
 
