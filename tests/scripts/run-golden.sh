@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # One macro golden case: NAME.pas is run through plumet-run (on NAME.page when present); the
-# message text must equal NAME.expect and, when NAME.page-expect exists, the page after the run
-# must equal it.
+# exit status must be the one NAME.exit states (0, 1 or 2), the message text must equal
+# NAME.expect and, when NAME.page-expect exists, the page after the run must equal it.
 #
 # The case runs from its own folder, so that units beside it are found and messages name them by
 # a path that does not depend on where the sources are checked out.
@@ -19,8 +19,14 @@ if [ -f "$base.page" ]; then
 fi
 "$runner" "${args[@]}" "$base.pas" > "$work/messages"
 status=$?
-if [ $status -ge 64 ]; then
-  echo "plumet-run failed with status $status"
+if [ ! -f "$base.exit" ]; then
+  echo "$base.exit is missing: every case states its exit status"
+  exit 1
+fi
+expected_status=$(tr -d '[:space:]' < "$base.exit")
+if [ "$status" != "$expected_status" ]; then
+  echo "exit status $status, expected $expected_status"
+  cat "$work/messages"
   exit 1
 fi
 if ! diff -u "$base.expect" "$work/messages"; then

@@ -7,11 +7,36 @@ namespace cws {
 
 namespace {
 
+// Arguments are names, types and token texts; a huge literal must not be echoed whole.
 UnicodeString formatText(std::u16string_view fmt, std::initializer_list<Variant> args) {
-    return Format(fmt, std::span<const Variant>(args.begin(), args.size()));
+    std::vector<Variant> shortened(args.begin(), args.end());
+    for (Variant& arg : shortened)
+        if (arg.isString() && arg.stringPayload().length() > kMaxMessageArgLength)
+            arg = Variant(ShortenForMessage(arg.stringPayload().view()));
+    return Format(fmt, std::span<const Variant>(shortened.data(), shortened.size()));
+}
+
+// The key under which a message counts as reported once: kind, place and text.
+std::u16string reportKey(std::u16string_view kind, const TScriptPos& pos, std::u16string_view text) {
+    std::u16string key(kind);
+    const uintptr_t file = reinterpret_cast<uintptr_t>(pos.Source);
+    for (uint64_t part : {uint64_t(file), uint64_t(uint32_t(pos.Line)), uint64_t(uint32_t(pos.Col))}) {
+        key += u'|';
+        for (int shift = 0; shift < 64; shift += 16) key += char16_t((part >> shift) & 0xFFFF);
+    }
+    key += u'|';
+    key += text;
+    return key;
 }
 
 } // namespace
+
+UnicodeString ShortenForMessage(std::u16string_view text) {
+    if (text.size() <= kMaxMessageArgLength) return UnicodeString(text);
+    size_t keep = kMaxMessageArgLength - 3;
+    if (text[keep - 1] >= 0xD800 && text[keep - 1] <= 0xDBFF) --keep;  // never half a surrogate pair
+    return UnicodeString(text.substr(0, keep)) + u"...";
+}
 
 std::u16string_view HintsLevelName(TcwsHintsLevel level) noexcept {
     switch (level) {
@@ -107,10 +132,22 @@ UnicodeString TcwsMessageList::InfoText() const {
 
 void TcwsMessageList::Reset() {
     messages_.clear();
+    reported_.clear();
     errorTotal_ = 0;
 }
 
+TcwsMessage* TcwsMessageList::findReported(std::u16string_view kind, const TScriptPos& pos,
+                                           std::u16string_view text) const {
+    auto found = reported_.find(reportKey(kind, pos, text));
+    return found == reported_.end() ? nullptr : found->second;
+}
+
+void TcwsMessageList::rememberReported(std::u16string_view kind, const TScriptPos& pos, TcwsMessage* message) {
+    reported_.emplace(reportKey(kind, pos, message->Text.view()), message);
+}
+
 void TcwsMessageList::Revalidate() {
+    reported_.clear();
     int32_t total = 0;
     for (size_t i = messages_.size(); i-- > 0;) {
         TcwsMessage* m = messages_[i].get();
@@ -126,22 +163,22 @@ void TcwsMessageList::Revalidate() {
 THintMessage* TcwsCompileMessageList::ReportHint(const TScriptPos& pos, const UnicodeString& text,
                                                  TcwsHintsLevel level) {
     if (level > HintsLevel) return nullptr;
-    return add<THintMessage>(pos, text, level);
+    return addOnce<THintMessage>(pos, text, level);
 }
 
 TWarningMessage* TcwsCompileMessageList::ReportWarning(const TScriptPos& pos, const UnicodeString& text) {
     if (WarningsDisabled) return nullptr;
-    return add<TWarningMessage>(pos, text);
+    return addOnce<TWarningMessage>(pos, text);
 }
 
 TErrorMessage* TcwsCompileMessageList::ReportError(const TScriptPos& pos, const UnicodeString& text,
                                                    TErrorMessageKind kind) {
-    if (kind == TErrorMessageKind::emCompiler) return add<TCompilerErrorMessage>(pos, text);
-    return add<TSyntaxErrorMessage>(pos, text);
+    if (kind == TErrorMessageKind::emCompiler) return addOnce<TCompilerErrorMessage>(pos, text);
+    return addOnce<TSyntaxErrorMessage>(pos, text);
 }
 
 TErrorMessage* TcwsCompileMessageList::ReportException(const TScriptPos& pos, const Exception& e) {
-    return add<TSyntaxErrorMessage>(pos, e.Message());
+    return addOnce<TSyntaxErrorMessage>(pos, e.Message());
 }
 
 void TcwsCompileMessageList::ReportAbort(const TScriptPos& pos, const UnicodeString& text, TErrorMessageKind kind) {

@@ -5,7 +5,9 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "script/base/cwsScriptSource.h"
@@ -96,6 +98,7 @@ public:
         : TScriptMessage(pos, std::move(text)), Level(level) {}
     UnicodeString InfoText() const override { return u"Hint: " + TScriptMessage::InfoText(); }
     std::u16string_view ClassName() const noexcept override { return u"THintMessage"; }
+    static constexpr std::u16string_view Kind = u"THintMessage";
 
     TcwsHintsLevel Level;
 };
@@ -114,6 +117,7 @@ public:
     using TScriptMessage::TScriptMessage;
     UnicodeString InfoText() const override { return u"Warning: " + TScriptMessage::InfoText(); }
     std::u16string_view ClassName() const noexcept override { return u"TWarningMessage"; }
+    static constexpr std::u16string_view Kind = u"TWarningMessage";
 };
 
 class TErrorMessage : public TScriptMessage {
@@ -128,6 +132,7 @@ public:
     using TErrorMessage::TErrorMessage;
     UnicodeString InfoText() const override { return u"Compile Error: " + TScriptMessage::InfoText(); }
     std::u16string_view ClassName() const noexcept override { return u"TCompilerErrorMessage"; }
+    static constexpr std::u16string_view Kind = u"TCompilerErrorMessage";
 };
 
 class TSyntaxErrorMessage : public TErrorMessage {
@@ -135,6 +140,7 @@ public:
     using TErrorMessage::TErrorMessage;
     UnicodeString InfoText() const override { return u"Syntax Error: " + TScriptMessage::InfoText(); }
     std::u16string_view ClassName() const noexcept override { return u"TSyntaxErrorMessage"; }
+    static constexpr std::u16string_view Kind = u"TSyntaxErrorMessage";
 };
 
 class TRuntimeErrorMessage : public TErrorMessage {
@@ -186,9 +192,13 @@ protected:
         Append(m);
         return m;
     }
+    // The message of the kind already reported at the position with the text, or nil.
+    TcwsMessage* findReported(std::u16string_view kind, const TScriptPos& pos, std::u16string_view text) const;
+    void rememberReported(std::u16string_view kind, const TScriptPos& pos, TcwsMessage* message);
 
 private:
     std::vector<Ref<TcwsMessage>> messages_;
+    std::unordered_map<std::u16string, TcwsMessage*> reported_;
     int32_t errorTotal_ = 0;
     TMessagesPhase phase_ = TMessagesPhase::mpCompiling;
 };
@@ -220,6 +230,18 @@ public:
     TCheckAbstractClassConstruction* ReportAbstractClassConstruction(const TScriptPos& pos, std::u16string_view text,
                                                                      TClassSymbol* classSym,
                                                                      std::function<bool()> classIsAbstract);
+
+private:
+    // A construct compiled again and again (a loop body inside nested loops, say) would report
+    // the same problem once per pass: each message is listed once per place.
+    template <class M, class... Args>
+    M* addOnce(const TScriptPos& pos, const UnicodeString& text, Args&&... args) {
+        const std::u16string_view kind = M::Kind;
+        if (auto* same = findReported(kind, pos, text.view())) return static_cast<M*>(same);
+        M* m = add<M>(pos, text, std::forward<Args>(args)...);
+        rememberReported(kind, pos, m);
+        return m;
+    }
 };
 
 class TcwsRuntimeMessageList : public TcwsMessageList {
@@ -236,6 +258,10 @@ public:
 
     TcwsCompileMessageList* Forward;
 };
+
+// Texts longer than this (a huge literal, say) are cut when a message quotes them.
+constexpr size_t kMaxMessageArgLength = 256;
+UnicodeString ShortenForMessage(std::u16string_view text);
 
 class ECompileException : public Exception {
 public:

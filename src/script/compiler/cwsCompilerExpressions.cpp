@@ -362,8 +362,11 @@ TExprBase* TcwsCompiler::compileNameReferenceOrNil(bool forWrite) {
 }
 
 TTypedExpr* TcwsCompiler::compileSuffixes(TTypedExpr* node, bool forWrite) {
+    // Each suffix wraps the node in another, which the run then descends through.
+    int suffixes = 0;
     while (node && (tok().Peek(ttALEFT) || tok().Peek(ttBLEFT) || tok().Peek(ttDOT))) {
         TScriptPos pos = tok().GetToken()->Pos;
+        if (s_->Nesting + ++suffixes > kMaxNesting) reportNestingTooDeep(msgs(), pos);
         if (tok().Take(ttDOT)) {
             node = compileMemberAccess(node);
             continue;
@@ -643,9 +646,12 @@ void TcwsCompiler::warnIfDeprecated(const TFuncSymbol& routine, const TScriptPos
 
 namespace cws {
 
+void reportNestingTooDeep(TcwsCompileMessageList& messages, const TScriptPos& pos) {
+    messages.ReportAbortFmt(pos, u"Nesting too deep (at most %d levels)", {Variant(int64_t(kMaxNesting))});
+}
+
 TNestingGuard::TNestingGuard(int& nesting, TcwsCompileMessageList& messages, const TScriptPos& pos) : nesting_(nesting) {
-    if (nesting_ >= kMaxNesting)
-        messages.ReportAbortFmt(pos, u"Nesting too deep (at most %d levels)", {Variant(int64_t(kMaxNesting))});
+    if (nesting_ >= kMaxNesting) reportNestingTooDeep(messages, pos);
     ++nesting_;
 }
 

@@ -224,6 +224,7 @@ void TcwsCompiler::compileRoutineBody(TSourceFuncSymbol* routine) {
         while (tok().Peek(ttVAR) || tok().Peek(ttCONST) || nestedRoutine()) {
             if (nestedRoutine()) {
                 TTokenType kindToken = tok().GetToken()->TokenType;
+                TNestingGuard nesting(s.Nesting, msgs(), tok().GetToken()->Pos);
                 tok().Advance();
                 compileRoutineDeclaration(kindToken);
                 continue;

@@ -105,6 +105,10 @@ struct TcwsCompiler::State {
 };
 
 // Counts one level of nesting for as long as it lives.
+[[noreturn]] void reportNestingTooDeep(TcwsCompileMessageList& messages, const TScriptPos& pos);
+
+// Counts one level of a construct the compiler recurses into (statements, operands, nested
+// routines, used units) and aborts beyond kMaxNesting.
 class TNestingGuard {
 public:
     TNestingGuard(int& nesting, TcwsCompileMessageList& messages, const TScriptPos& pos);

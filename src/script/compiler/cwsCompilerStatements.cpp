@@ -223,7 +223,7 @@ TExprBase* TcwsCompiler::compileStatementList(TTokenType endToken, TTokenType en
     State& s = *s_;
     TTokenTypes endSet{endToken};
     if (endToken2 != ttNone) endSet.Include(endToken2);
-    auto table = makeRef<TSymbolTable>(s.Table, &s.Program->Locals);
+    auto table = makeRef<TSymbolTable>(s.Table, &s.CurrentProgram->Locals);
     s.OwnedTables.push_back(table);
     auto* block = s.Program->Arena().New<TBlockExpr>(tok().LastPos(), table.get());
     enterScope(table.get());
@@ -427,7 +427,7 @@ TExprBase* TcwsCompiler::compileFor() {
             msgs().ReportErrorFmt(declaredPos, u"Name \"%s\" already exists", {Variant(declaredName)});
         else if (s.Table->LookupScoped(declaredName.view(), TcwsVisibility::cvMagic))
             msgs().ReportHintFmt(declaredPos, u"Name \"%s\" could be ambiguous in its scope context", {Variant(declaredName)});
-        auto table = makeRef<TSymbolTable>(s.Table, &s.Program->Locals);
+        auto table = makeRef<TSymbolTable>(s.Table, &s.CurrentProgram->Locals);
         s.OwnedTables.push_back(table);
         enterScope(table.get());
         ownScope = true;

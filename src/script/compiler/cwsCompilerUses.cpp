@@ -5,6 +5,7 @@
 #include "script/lib/cwsFunctions.h"
 #include "script/symbols/cwsSymbolTable.h"
 #include "script/util/cwsExceptions.h"
+#include "script/util/cwsStream.h"
 #include "script/util/cwsUnicode.h"
 #include "script/util/cwsVariant.h"
 
@@ -128,6 +129,11 @@ TUnitMainSymbol* TcwsCompiler::resolveUnit(const TScriptPos& pos, const UnicodeS
                 candidate += name + u".pas";
                 if (!s.FileSystem->FileExists(candidate)) continue;
                 text = s.FileSystem->ReadTextFile(candidate);
+                // An empty text is also what a file that cannot be opened reads as.
+                if (text.isEmpty() && !s.FileSystem->OpenFile(candidate, fomSequentialRead)) {
+                    msgs().ReportErrorFmt(pos, u"Cannot open file \"%s\"", {Variant(candidate)});
+                    return nullptr;
+                }
                 location = candidate;
                 found = true;
                 break;
@@ -150,6 +156,8 @@ TUnitMainSymbol* TcwsCompiler::resolveUnit(const TScriptPos& pos, const UnicodeS
     TSourceFile* file = program.Sources.AddSource(unitName, text, TSourceKind::skUnit, location);
     TUnitMainSymbol* unit = newSourceUnit(unitName);
     s.ResolvingUnits.push_back(unitName);
+    // A unit's interface is read while the uses that names it waits, so a chain of units nests.
+    TNestingGuard nesting(s.Nesting, msgs(), pos);
     compileUnitSource(file, unit);
     removeName(s.ResolvingUnits, unitName.view());
     unit->RegisterIn(*program.RootTable);

@@ -213,7 +213,7 @@ TPascalTokenizerStateRules::TPascalTokenizerStateRules(TKeywordCase keywordCase)
         .On(chars(u"="), kConsume, sStart, word, false, kFinal)
         .On(chars(u"*"), kConsume, sBlockComment)
         .Otherwise(kCheck, sStart, word, kFinal);
-    StateBuilder(sLineComment).On(chars(u"\n"), kSeek, sStart, Act::actReset).Otherwise(kSeek, sLineComment);
+    StateBuilder(sLineComment).On(chars(u"\n\r"), kSeek, sStart, Act::actReset).Otherwise(kSeek, sLineComment);
     StateBuilder(sParen).On(chars(u"*"), kSeek, sParenComment).Otherwise(kCheck, sStart, word, kFinal);
     // An unfinished comment is reported wherever it ends, not only right after a '*': silently
     // dropping the rest of the macro would hide code the user wrote.

@@ -141,11 +141,15 @@ TTokenRecord* TTokenizer::scan() {
     if (!state) return nullptr;
     TTokenRecord* token = allocToken();
     buffer_.clear();
+    // Only the NUL after the text ends it; one inside the text is read as any other control
+    // character, so that the rest of the macro is not silently dropped.
+    const char16_t* const end = text_.data() + text_.length() - 1;
     for (;;) {
         char16_t c = *cursor_;
-        const TTransition* t = state->Transitions[CharClassOf(c)];
+        const bool embeddedNul = c == 0 && cursor_ != end;
+        const TTransition* t = state->Transitions[embeddedNul ? CharClassOf(1) : CharClassOf(c)];
         if (t->Kind == TTransitionKind::tkError) {
-            reportError(*t, token, c);
+            reportError(*t, token, c, embeddedNul);
             buffer_.clear();
             state = start;
             if (!sourceStack_.empty()) {
@@ -166,7 +170,8 @@ TTokenRecord* TTokenizer::scan() {
             [[fallthrough]];
         case TTransitionKind::tkSeek:
             ++cursor_;
-            if (c == u'\n') {
+            // CR, LF and CR LF each end a line.
+            if (c == u'\n' || (c == u'\r' && *cursor_ != u'\n')) {
                 ++scanPos_.Line;
                 scanPos_.Col = 1;
             } else {
@@ -201,10 +206,10 @@ TTokenRecord* TTokenizer::scan() {
     }
 }
 
-void TTokenizer::reportError(const TTransition& t, const TTokenRecord* token, char16_t found) {
+void TTokenizer::reportError(const TTransition& t, const TTokenRecord* token, char16_t found, bool embeddedNul) {
     if (t.Message.isEmpty()) return;
     if (t.AtTokenStart) messages_->ReportAbort(token->Pos, t.Message);
-    if (found == 0) messages_->ReportAbort(scanPos_, t.Message);
+    if (found == 0 && !embeddedNul) messages_->ReportAbort(scanPos_, t.Message);
     if (found < 32)
         messages_->ReportAbortFmt(scanPos_, u"%s (found #%d)", {Variant(t.Message), Variant(int64_t(found))});
     messages_->ReportAbortFmt(scanPos_, u"%s (found \"%s\")", {Variant(t.Message), Variant(UnicodeString(&found, 1))});
@@ -231,7 +236,7 @@ bool TTokenizer::convert(TConvertAction action, TTokenRecord* token) {
     case TConvertAction::actBinary:
         token->TokenType = ttIntVal;
         if (!BinaryLiteral(buffer_, token->IntValue))
-            throw EIntOverflow(u"Invalid integer constant \"" + UnicodeString(buffer_) + u"\"");
+            throw EIntOverflow(u"Invalid integer constant \"" + ShortenForMessage(buffer_) + u"\"");
         break;
     case TConvertAction::actHex:
         token->TokenType = ttIntVal;

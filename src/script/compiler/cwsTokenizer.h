@@ -170,7 +170,7 @@ private:
     bool convert(TConvertAction action, TTokenRecord* token);
     void symbolOrWord(TTokenRecord* token);
     // Silent for the end of text; otherwise records the message and aborts the compilation.
-    void reportError(const TTransition& t, const TTokenRecord* token, char16_t found);
+    void reportError(const TTransition& t, const TTokenRecord* token, char16_t found, bool embeddedNul);
     UnicodeString bufferText() const;
     UnicodeString intern(std::u16string_view text) const;
 

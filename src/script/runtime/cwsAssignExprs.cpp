@@ -3,9 +3,12 @@
 #include "script/runtime/cwsCompilerContext.h"
 #include "script/runtime/cwsDataContext.h"
 #include "script/runtime/cwsFieldExprs.h"
+#include "script/runtime/cwsMagicFuncExprs.h"
 #include "script/runtime/cwsNodeArena.h"
 #include "script/runtime/cwsOperatorExprs.h"
 #include "script/symbols/cwsBaseTypes.h"
+#include "script/symbols/cwsDataSymbols.h"
+#include "script/symbols/cwsFuncSymbols.h"
 #include "script/util/cwsVariantOps.h"
 
 namespace cws {
@@ -43,17 +46,40 @@ TExprBase* appendTo(TcwsCompilerContext& context, const TScriptPos& pos, TStrVar
     return arena.New<TAppendStringVarExpr>(pos, variable, rest);
 }
 
+// Whether evaluating the node surely changes no variable: constants, reads and operators over
+// them, and built-ins without var parameters. An increment or append reads its target after the
+// operand, so it may stand for `x := x + e` only when e cannot change x.
+bool writesNoVariable(const TExprBase* node) {
+    if (!node) return true;
+    if (auto* magic = dynamic_cast<const TMagicFuncExpr*>(node)) {
+        for (size_t i = 0; i < magic->Routine->ParamCount(); ++i)
+            if (magic->Routine->Param(i)->PassingMode() == TParamPassing::ppVar) return false;
+    } else if (!dynamic_cast<const TDataExpr*>(node) && !dynamic_cast<const TBinaryOpExpr*>(node) &&
+               !dynamic_cast<const TUnaryOpExpr*>(node) && !dynamic_cast<const TAddStrManyExpr*>(node)) {
+        return false;
+    }
+    for (size_t i = 0; i < node->ChildCount(); ++i)
+        if (!writesNoVariable(node->ChildAt(i))) return false;
+    return true;
+}
+
+bool allWriteNoVariable(const std::vector<TTypedExpr*>& operands) {
+    for (const TTypedExpr* operand : operands)
+        if (!writesNoVariable(operand)) return false;
+    return true;
+}
+
 } // namespace
 
 TExprBase* TAssignExpr::Simplify(TcwsCompilerContext& context) {
     if (auto* variable = dynamic_cast<TStrVarExpr*>(Left)) {
         std::vector<TTypedExpr*> rest = appendedOperands(variable, Right);
-        if (!rest.empty()) return appendTo(context, Pos, variable, rest, Right);
+        if (!rest.empty() && allWriteNoVariable(rest)) return appendTo(context, Pos, variable, rest, Right);
     }
     if (auto* variable = dynamic_cast<TIntVarExpr*>(Left)) {
-        if (auto* add = dynamic_cast<TAddIntExpr*>(Right); add && sameVariable(variable, add->Left))
+        if (auto* add = dynamic_cast<TAddIntExpr*>(Right); add && sameVariable(variable, add->Left) && writesNoVariable(add->Right))
             return context.Arena.New<TIncIntVarExpr>(Pos, Left, add->Right);
-        if (auto* sub = dynamic_cast<TSubIntExpr*>(Right); sub && sameVariable(variable, sub->Left))
+        if (auto* sub = dynamic_cast<TSubIntExpr*>(Right); sub && sameVariable(variable, sub->Left) && writesNoVariable(sub->Right))
             return context.Arena.New<TDecIntVarExpr>(Pos, Left, sub->Right);
     }
     auto* constant = dynamic_cast<TConstExpr*>(Right);

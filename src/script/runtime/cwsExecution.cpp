@@ -1,10 +1,10 @@
 #include "script/runtime/cwsExecution.h"
 
-#include "script/runtime/cwsScriptObjects.h"
-
 #include <random>
 
 #include "script/runtime/cwsExprs.h"
+#include "script/runtime/cwsScriptObjects.h"
+#include "script/util/cwsXPlatform.h"
 
 namespace cws {
 
@@ -32,15 +32,32 @@ TcwsExecution::~TcwsExecution() {
     while (firstLive_) RemoveLiveObject(*firstLive_);
 }
 
+namespace {
+
+// What one call may still use below the floor: the deepest expression the compiler allows, the
+// error's own unwinding and formatting, with room for the sanitizers' larger frames.
+constexpr size_t kNativeStackReserve = size_t(1) << 20;
+
+uintptr_t nativeStackFloorOfThisThread() noexcept {
+    const TNativeStackBounds bounds = CurrentThreadStackBounds();
+    if (!bounds.Lowest || bounds.Size < 2 * kNativeStackReserve) return bounds.Lowest + bounds.Size / 2;
+    return bounds.Lowest + kNativeStackReserve;
+}
+
+} // namespace
+
 void TcwsExecution::resetCallStack() noexcept {
     callStack_.clear();
     callStack_.push_back({nullptr, mainProgram_});
     activeProgram_ = mainProgram_;
+    // A run may start on another thread than the one that made the execution.
+    nativeStackFloor_ = nativeStackFloorOfThisThread();
 }
 
 void TcwsExecution::EnterCall(const TExprBase* call) {
     callStack_.push_back({call, activeProgram_});
-    if (callStack_.size() > size_t(stack_.Limits().CallDepthLimit)) {
+    const bool nativeStackLow = reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < nativeStackFloor_;
+    if (callStack_.size() > size_t(stack_.Limits().CallDepthLimit) || nativeStackLow) {
         // The call stack stored with the error is the one of the calls that succeeded.
         callStack_.pop_back();
         RecordErrorExpr(call);

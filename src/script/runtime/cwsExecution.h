@@ -92,6 +92,9 @@ protected:
     const TcwsProgram* mainProgram_;
     const TcwsProgram* activeProgram_;
     TcwsCallStack callStack_;
+    // Calls stop with a recursion error before the native stack reaches this address (0: no
+    // check), whatever the configured depth: deep expressions in deep recursion add up.
+    uintptr_t nativeStackFloor_ = 0;
     const TExprBase* errorExpr_ = nullptr;
     TcwsCallStack errorCallStack_;
     std::vector<Ref<IInterface>> exceptionObjects_;

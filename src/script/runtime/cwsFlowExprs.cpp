@@ -113,8 +113,6 @@ int64_t TForStepExpr::evalStep(TcwsExecution& exec) {
     return step;
 }
 
-[[noreturn]] static void failOverflow() { throw EIntOverflow(u8s("Integer overflow")); }
-
 void TForUpwardStepExpr::Perform(TcwsExecution& exec) {
     Variable->StoreInt(exec, From->ComputeInt(exec));
     const int64_t to = To->ComputeInt(exec);
@@ -122,8 +120,9 @@ void TForUpwardStepExpr::Perform(TcwsExecution& exec) {
     for (;;) {
         if (Variable->ComputeInt(exec) > to) return;
         if (!runBody(exec)) return;
+        // A step past the end of the integer range is past the loop's bound as well.
         int64_t next;
-        if (__builtin_add_overflow(Variable->ComputeInt(exec), step, &next)) failOverflow();
+        if (__builtin_add_overflow(Variable->ComputeInt(exec), step, &next)) return;
         Variable->StoreInt(exec, next);
     }
 }
@@ -135,8 +134,9 @@ void TForDownwardStepExpr::Perform(TcwsExecution& exec) {
     for (;;) {
         if (Variable->ComputeInt(exec) < to) return;
         if (!runBody(exec)) return;
+        // A step past the end of the integer range is past the loop's bound as well.
         int64_t next;
-        if (__builtin_sub_overflow(Variable->ComputeInt(exec), step, &next)) failOverflow();
+        if (__builtin_sub_overflow(Variable->ComputeInt(exec), step, &next)) return;
         Variable->StoreInt(exec, next);
     }
 }

@@ -44,6 +44,15 @@ TExprBase* TAssertExpr::ChildAt(size_t i) const {
     return i == 1 ? Message : nullptr;
 }
 
+int64_t TOrdStrExpr::ComputeInt(TcwsExecution& exec) {
+    const UnicodeString s = Expr->ComputeText(exec);
+    if (s.isEmpty()) return 0;
+    const char16_t first = s[0];
+    if (first >= 0xD800 && first <= 0xDBFF && s.length() > 1 && s[1] >= 0xDC00 && s[1] <= 0xDFFF)
+        return 0x10000 + (int64_t(first - 0xD800) << 10) + int64_t(s[1] - 0xDC00);
+    return int64_t(first);
+}
+
 int64_t TOrdExpr::ComputeInt(TcwsExecution& exec) {
     Variant v = Expr->ComputeVariant(exec);
     if (v.isString()) return v.stringPayload().isEmpty() ? 0 : int64_t(v.stringPayload()[0]);

@@ -65,14 +65,12 @@ public:
     std::u16string_view ClassName() const noexcept override { return u"TStringLengthExpr"; }
 };
 
-// Ord of a string: the first character's code, 0 for the empty string.
+// Ord of a string: the code point of the first character (a surrogate pair combined), 0 for the
+// empty string.
 class TOrdStrExpr final : public TUnaryOpIntExpr {
 public:
     using TUnaryOpIntExpr::TUnaryOpIntExpr;
-    int64_t ComputeInt(TcwsExecution& exec) override {
-        UnicodeString s = Expr->ComputeText(exec);
-        return s.isEmpty() ? 0 : int64_t(s[0]);
-    }
+    int64_t ComputeInt(TcwsExecution& exec) override;
     std::u16string_view ClassName() const noexcept override { return u"TOrdStrExpr"; }
 };
 

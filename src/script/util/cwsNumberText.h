@@ -25,8 +25,8 @@ UnicodeString floatToFixedText(double value, int decimals, bool groupThousands =
 // d.ddd...E+ddd: significantDigits in all (1..18), a signed exponent of at least three digits.
 UnicodeString floatToExponentText(double value, int significantDigits);
 
-// The platform's text-to-64-bit-integer conversion: leading blanks, an optional sign, decimal
-// digits or hexadecimal ones after '$', 'x' or '0x'; nothing may follow; overflow fails.
+// The text-to-64-bit-integer conversion of StrToInt and of variant casts: leading blanks, an
+// optional sign, decimal digits or hexadecimal ones after '$'; nothing may follow; overflow fails.
 bool tryTextToInt64(std::u16string_view text, int64_t& value);
 
 // The decimal parser of the value conversions: leading blanks and tabs, an optional sign, digits

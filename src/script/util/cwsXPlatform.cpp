@@ -1,5 +1,6 @@
 #include "script/util/cwsXPlatform.h"
 
+#include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -56,6 +57,20 @@ bool TcwsThread::RaiseToTimeCriticalPriority() {
     // The closest unprivileged-safe equivalent: the lowest nice value for this thread alone. Real-time
     // scheduling is avoided on purpose, since a busy real-time thread can starve the whole machine.
     return ::setpriority(PRIO_PROCESS, id_t(::gettid()), -20) == 0;
+}
+
+TNativeStackBounds CurrentThreadStackBounds() noexcept {
+    TNativeStackBounds bounds;
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(pthread_self(), &attributes) != 0) return bounds;
+    void* lowest = nullptr;
+    size_t size = 0;
+    if (pthread_attr_getstack(&attributes, &lowest, &size) == 0) {
+        bounds.Lowest = reinterpret_cast<uintptr_t>(lowest);
+        bounds.Size = size;
+    }
+    pthread_attr_destroy(&attributes);
+    return bounds;
 }
 
 } // namespace cws

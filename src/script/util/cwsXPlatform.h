@@ -21,6 +21,14 @@ int64_t GetSystemMilliseconds() noexcept;
 // Zero or less yields the rest of the time slice.
 void cwsSleep(int64_t milliseconds);
 
+// The lowest address the calling thread's stack may grow down to, and the stack's size; both 0
+// when the platform does not tell.
+struct TNativeStackBounds {
+    uintptr_t Lowest = 0;
+    size_t Size = 0;
+};
+TNativeStackBounds CurrentThreadStackBounds() noexcept;
+
 // A lock its owner thread may enter again; each Enter needs its Leave.
 class TcwsCriticalSection {
 public:

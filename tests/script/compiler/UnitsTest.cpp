@@ -4,11 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "../util/TempDirectory.h"
 #include "script/compiler/cwsCompiler.h"
 #include "script/lib/cwsDefaultUnit.h"
 #include "script/runtime/cwsProgram.h"
 #include "script/symbols/cwsSymbolTable.h"
 #include "script/symbols/cwsUnitSymbols.h"
+#include "script/util/cwsFileSystem.h"
+#include "script/util/cwsStream.h"
 
 using namespace cws;
 
@@ -145,6 +148,28 @@ TEST(Units, AMissingDependencyOfAUsedUnitNamesTheUnit) {
     UnitsSetup setup({{u"Needy", {UnicodeString(u"Absent")}}});
     EXPECT_EQ(setup.run(u"unit Main; interface uses Needy; implementation end."),
               "Syntax Error: Unit \"Absent\" referenced in unit \"Needy\" not found [line: 1, column: 27]\r\n");
+}
+
+// Files that exist but cannot be opened, as an unreadable file is for a user without the right.
+class UnreadableFileSystem final : public TcwsOSFileSystem {
+protected:
+    std::unique_ptr<TStream> DoOpenFile(const UnicodeString&, TcwsFileOpenMode) override { return nullptr; }
+};
+
+class UnreadableFiles final : public TcwsCustomFileSystem {
+public:
+    Ref<IcwsFileSystem> AllocateFileSystem() override { return Ref<IcwsFileSystem>(new UnreadableFileSystem()); }
+};
+
+TEST(Units, AUnitFileThatCannotBeOpenedIsReportedAtTheUses) {
+    cws::testing::TempDirectory folder;
+    folder.write("Locked.pas", "unit Locked; interface implementation end.");
+    UnreadableFiles files;
+    UnitsSetup setup;
+    setup.configuration.CompileFileSystem = &files;
+    setup.configuration.ScriptPaths.push_back(UnicodeString::fromUtf8(folder.path().string()));
+    EXPECT_EQ(setup.run(u"uses Locked;\nPrintLn(1);"),
+              "Syntax Error: Cannot open file \"" + folder.file("Locked.pas") + "\" [line: 1, column: 6]\r\n");
 }
 
 TEST(Units, UsesMovesAKnownUnitToTheFrontOfTheSearch) {

@@ -69,7 +69,8 @@ TEST(Flow, ForLoops) {
     {
         LoopFixture f;
         f.b.Add(f.b.New<TForUpwardStepExpr>(f.b.At(1, 1), f.i, f.Int(INT64_MAX - 1), f.Int(INT64_MAX), f.PrintI(), f.Int(5)));
-        EXPECT_EQ(f.Run(), lines({"Runtime Error: Integer overflow [line: 1, column: 1]", "9223372036854775806"}));
+        // A step beyond High(Integer) is beyond the end value too: the loop ends after one pass.
+        EXPECT_EQ(f.Run(), lines({"9223372036854775806", "end", "9223372036854775806"}));
     }
 }
 

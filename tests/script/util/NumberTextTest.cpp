@@ -72,7 +72,7 @@ TEST(NumberText, TextToInt64) {
         {u"0", true, 0}, {u"  42", true, 42}, {u"-17", true, -17}, {u"+5", true, 5},
         {u"9223372036854775807", true, INT64_MAX}, {u"-9223372036854775808", true, INT64_MIN},
         {u"9223372036854775808", false, 0}, {u"99999999999999999999", false, 0},
-        {u"$FF", true, 255}, {u"0x1f", true, 31}, {u"-$10", true, -16}, {u"$FFFFFFFFFFFFFFFF", true, -1},
+        {u"$FF", true, 255}, {u"0x1f", false, 0}, {u"x1", false, 0}, {u"X1F", false, 0}, {u"-$10", true, -16}, {u"$FFFFFFFFFFFFFFFF", true, -1},
         {u"$10000000000000000", false, 0},
         {u"", false, 0}, {u"-", false, 0}, {u"$", false, 0}, {u"12 ", false, 0}, {u"1.5", false, 0},
         {u"12abc", false, 0}, {u"\t1", false, 0},
