@@ -37,6 +37,7 @@ class TSymbol;
 class TDataSymbol;
 class Variant;
 class TFuncSymbol;
+class TCallBuilderSymbol;
 class TMagicFuncSymbol;
 class TSourceFuncSymbol;
 struct TTokenRecord;
@@ -190,7 +191,7 @@ private:
     TExprBase* compileDebugBreak(const TScriptPos& pos);
     TTypedExpr* compileSpecialFunction(const UnicodeString& name, const TScriptPos& pos);
     TTypedExpr* compileCast(TTypeSymbol* target, const TScriptPos& pos);
-    TExprBase* compileBuiltinCall(TSymbol* routine, const TScriptPos& pos);
+    TExprBase* compileBuiltCall(const TCallBuilderSymbol& routine, const TScriptPos& pos);
     TTypedExpr* makeBinary(TTokenType op, const TScriptPos& pos, TTypedExpr* left, TTypedExpr* right);
     TTypedExpr* makeConstant(const TScriptPos& pos, TTypeSymbol* type, const Variant& value);
     TTypedExpr* makeValueNode(const TScriptPos& pos, TDataSymbol* symbol);

@@ -80,7 +80,7 @@ TTypedExpr* TcwsCompiler::makeCall(TFuncSymbol* routine, const TScriptPos& pos, 
                                    std::vector<TScriptPos>& positions) {
     TNodeArena& arena = s_->Program->Arena();
     if (auto* magic = dynamic_cast<TMagicFuncSymbol*>(routine)) {
-        auto* node = arena.New<TMagicFuncExpr>(pos, magic, static_cast<TInternalMagicFunction*>(magic->Body.get()));
+        auto* node = arena.New<TMagicFuncExpr>(pos, magic, static_cast<TInternalMagicFunction*>(magic->Body));
         node->Args = std::move(args);
         checkArguments(magic, pos, node->Args, positions);
         return simplifyTyped(node);

@@ -1,6 +1,5 @@
 #include "script/compiler/cwsCompiler.h"
 #include "script/compiler/cwsCompilerState.h"
-#include "script/lib/cwsDefaultUnit.h"
 #include "script/runtime/cwsAssignExprs.h"
 #include "script/runtime/cwsDataContext.h"
 #include "script/runtime/cwsDataExprs.h"
@@ -9,10 +8,10 @@
 #include "script/runtime/cwsMagicExprs.h"
 #include "script/runtime/cwsMagicFuncExprs.h"
 #include "script/runtime/cwsOperatorExprs.h"
-#include "script/runtime/cwsPrintExprs.h"
 #include "script/runtime/cwsStringExprs.h"
 #include "script/runtime/cwsSymbolQueryExprs.h"
 #include "script/symbols/cwsBaseTypes.h"
+#include "script/symbols/cwsCallBuilderSymbol.h"
 #include "script/symbols/cwsFuncSymbols.h"
 #include "script/symbols/cwsSymbolTable.h"
 #include "script/util/cwsUnicode.h"
@@ -335,7 +334,7 @@ TExprBase* TcwsCompiler::compileNameReferenceOrNil(bool forWrite) {
     TSymbol* symbol = s.Table->LookupScoped(name.view(), TcwsVisibility::cvMagic);
     if (!symbol) msgs().ReportAbortFmt(pos, u"Unknown name \"%s\"", {Variant(name)});
     symbol = resolveUnitMember(symbol, name, pos);
-    if (auto* output = dynamic_cast<TOutputProcSymbol*>(symbol)) return compileBuiltinCall(output, pos);
+    if (auto* builder = dynamic_cast<TCallBuilderSymbol*>(symbol)) return compileBuiltCall(*builder, pos);
     if (auto* data = dynamic_cast<TDataSymbol*>(symbol))
         return compileSuffixes(routineValueOrCall(makeValueNode(pos, data), pos, expected, forWrite), forWrite);
     if (auto* routine = dynamic_cast<TFuncSymbol*>(symbol); routine && !routine->IsType)
@@ -469,21 +468,20 @@ TTypedExpr* TcwsCompiler::compileCast(TTypeSymbol* target, const TScriptPos& pos
     return simplifyTyped(node);
 }
 
-TExprBase* TcwsCompiler::compileBuiltinCall(TSymbol* routine, const TScriptPos& pos) {
-    auto* output = static_cast<TOutputProcSymbol*>(routine);
-    auto* node = s_->Program->Arena().New<TPrintExpr>(pos, output->LineBreak);
+TExprBase* TcwsCompiler::compileBuiltCall(const TCallBuilderSymbol& routine, const TScriptPos& pos) {
+    std::vector<TTypedExpr*> args;
     if (tok().Take(ttBLEFT)) {
         if (!tok().Take(ttBRIGHT)) {
             do {
                 TScriptPos argPos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
                 TTypedExpr* arg = compileExpression(nullptr);
                 if (!arg || !arg->Typ) msgs().ReportAbort(argPos, u"Expression expected");
-                node->Args.push_back(simplifyTyped(arg));
+                args.push_back(simplifyTyped(arg));
             } while (tok().Take(ttCOMMA));
             if (!tok().Take(ttBRIGHT)) msgs().ReportAbort(tok().LastPos(), u"\")\" expected");
         }
     }
-    return node;
+    return routine.BuildCall(s_->Program->Arena(), pos, std::move(args));
 }
 
 TTypedExpr* TcwsCompiler::compileSpecialFunction(const UnicodeString& name, const TScriptPos& pos) {

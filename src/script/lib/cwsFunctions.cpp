@@ -120,7 +120,8 @@ Ref<TStaticSymbolTable> TInternalUnit::BuildUnitTable(TSystemSymbols& system) {
         try {
             Ref<TMagicFuncSymbol> routine =
                 RoutineFromDeclaration<TMagicFuncSymbol>(*table, r.FunctionName, r.ParamDecls, r.ResultTypeName.view());
-            routine->Body = Ref<IExecutable>(r.FunctionClass().get());
+            Ref<TInternalMagicFunction> implementation = r.FunctionClass();
+            routine->SetImplementation(Ref<RefCounted>(implementation.get()), implementation.get());
             routine->SetPure((r.RegFlags & bfPure) != 0);
             routine->SetRoutineFlag(TRoutineFlag::rfOverloaded, (r.RegFlags & bfOverloaded) != 0);
             if (r.RegFlags & bfDeprecated) routine->DeprecationNote = r.DeprecationText.isEmpty() ? UnicodeString(u"!") : r.DeprecationText;

@@ -48,7 +48,7 @@ void TFuncExpr::pushArguments(TcwsExecution& exec, int32_t calleeBase) const {
 
 template <class ReadResult>
 auto TFuncExpr::call(TcwsExecution& exec, ReadResult read) -> decltype(read(exec, 0)) {
-    auto* body = static_cast<TcwsProcedure*>(Routine->Body.get());
+    auto* body = static_cast<TcwsProcedure*>(Routine->Body);
     if (!body) FailWith(exec, u"Function \"" + Routine->Name + u"\" has no implementation");
     return RunScriptCall(exec, this, body, frameSize_, resultOffset_,
                          [&](int32_t calleeBase) { pushArguments(exec, calleeBase); }, read);

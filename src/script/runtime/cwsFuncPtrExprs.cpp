@@ -52,7 +52,7 @@ TFuncSymbol* TFuncPtrExpr::target(TcwsExecution& exec) {
 template <class ReadResult, class Magic>
 auto TFuncPtrExpr::call(TcwsExecution& exec, ReadResult read, Magic magic) -> decltype(read(exec, 0)) {
     TFuncSymbol* routine = target(exec);
-    if (auto* builtin = dynamic_cast<TInternalMagicFunction*>(routine->Body.get())) {
+    if (auto* builtin = dynamic_cast<TInternalMagicFunction*>(routine->Body)) {
         // Script errors pass unchanged; a host failure becomes a script error at this call.
         try {
             return magic(*builtin, TExprBaseListExec(Args, exec));
@@ -60,7 +60,7 @@ auto TFuncPtrExpr::call(TcwsExecution& exec, ReadResult read, Magic magic) -> de
             ConvertHostError(exec);
         }
     }
-    auto* body = dynamic_cast<TcwsProcedure*>(routine->Body.get());
+    auto* body = dynamic_cast<TcwsProcedure*>(routine->Body);
     if (!body) FailWith(exec, u"Function \"" + routine->Name + u"\" has no implementation");
     const int32_t resultOffset = routine->ResultSymbol ? routine->ResultSymbol->FrameOffset : 0;
     auto push = [&](int32_t calleeBase) {

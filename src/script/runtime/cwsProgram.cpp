@@ -90,7 +90,7 @@ TcwsMainProgram::~TcwsMainProgram() {
 TcwsProcedure* TcwsMainProgram::NewProcedure(TcwsProgram* parent, TFuncSymbol* routine) {
     procedures_.push_back(std::make_unique<TcwsProcedure>(parent, routine));
     TcwsProcedure* procedure = procedures_.back().get();
-    if (routine) routine->Body = Ref<IExecutable>(procedure);
+    if (routine) routine->Body = procedure;
     if (procedure->Locals.FrameLevel + 1 > StackLimits.LevelCount) StackLimits.LevelCount = procedure->Locals.FrameLevel + 1;
     return procedure;
 }

@@ -89,8 +89,6 @@ public:
     TcwsProcedure(TcwsProgram* parent, TFuncSymbol* routine);
     ~TcwsProcedure() override;
     UnicodeString QualifiedRoutineName() const override;
-    void _AddRef() noexcept override {}
-    void _Release() noexcept override {}
     void PrepareSymbol(TFuncSymbol&, TcwsCompileMessageList&) override {}
 
     // Runs the body in the frame the call has entered: locals above the frame base, cleared again

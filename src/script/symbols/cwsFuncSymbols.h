@@ -47,11 +47,16 @@ constexpr uint8_t kParamFlagStrict = 1;        // name: type T, no implicit conv
 constexpr uint8_t kParamFlagImplicitSelf = 2;  // the Self of a record method
 constexpr uint8_t kParamFlagVariadic = 4;      // sole parameter standing for any number of arguments
 
-// A routine's body, implemented by the run time (script procedures) and the built-in libraries.
-class IExecutable : public virtual IInterface {
+// A routine's body, implemented by the run time (script procedures, owned by their program) and
+// the built-in libraries (owned by the routine symbol that registers them). Routines only point
+// at their bodies.
+class IExecutable {
 public:
     // Runs at the end of compilation: a script procedure checks its own local declarations.
     virtual void PrepareSymbol(TFuncSymbol& routine, TcwsCompileMessageList& messages) = 0;
+
+protected:
+    ~IExecutable() = default;
 };
 
 // One require or ensure clause. The expressions are nodes of the program's arena.
@@ -153,7 +158,7 @@ public:
     bool IsType = false;  // declared as a routine type (rfIsType)
     TTokenType CallingConvention = ttREGISTER;
     TCellAllocator ParamAllocator;
-    Ref<IExecutable> Body;
+    IExecutable* Body = nullptr;  // not owned
     // Result and Self; the first parent of ParamList.
     const Ref<TUnSortedSymbolTable> InternalScope;
     const Ref<TParamsSymbolTable> ParamList;
@@ -218,9 +223,17 @@ public:
     UnicodeString FullName() const override;
     std::u16string_view ClassName() const noexcept override { return u"TMagicFuncSymbol"; }
 
-    IExecutable* InternalFunction() const noexcept { return Body.get(); }
+    IExecutable* InternalFunction() const noexcept { return Body; }
+    // The built-in's implementation, which this symbol keeps alive; Body points at it.
+    void SetImplementation(Ref<RefCounted> owner, IExecutable* body) {
+        implementation_ = std::move(owner);
+        Body = body;
+    }
 
     UnicodeString HelperMethodName;
+
+private:
+    Ref<RefCounted> implementation_;
 };
 
 // Candidate routines the compiler collects for a call.

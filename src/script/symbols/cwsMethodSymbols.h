@@ -132,7 +132,7 @@ class TMagicMethodSymbol : public TMethodSymbol {
 public:
     using TMethodSymbol::TMethodSymbol;
     std::u16string_view ClassName() const noexcept override { return u"TMagicMethodSymbol"; }
-    IExecutable* InternalFunction() const noexcept { return Body.get(); }
+    IExecutable* InternalFunction() const noexcept { return Body; }
 };
 
 class TMagicStaticMethodSymbol : public TMagicMethodSymbol {

@@ -41,7 +41,7 @@ TEST(MagicFunctions, SystemBuiltinsThroughTheInternalUnit) {
     auto call = [&](const char16_t* name, std::vector<TTypedExpr*> args) {
         auto* routine = dynamic_cast<TMagicFuncSymbol*>(internal->LookupOwn(name));
         EXPECT_NE(routine, nullptr) << UnicodeString(name);
-        auto* node = b.New<TMagicFuncExpr>(b.At(1, 1), routine, static_cast<TInternalMagicFunction*>(routine->Body.get()));
+        auto* node = b.New<TMagicFuncExpr>(b.At(1, 1), routine, static_cast<TInternalMagicFunction*>(routine->Body));
         node->Args = std::move(args);
         return node;
     };
@@ -64,8 +64,9 @@ TEST(MagicFunctions, HostFailuresBecomeScriptErrorsAtTheCall) {
     ProgramBuilder b;
     auto routine = makeRef<TMagicFuncSymbol>(u"Failing", TRoutineKind::rkFunction);
     routine->AssignResultType(b.Integer.get());
-    routine->Body = Ref<IExecutable>(makeRef<TFailingFunc>().get());
-    auto* node = b.New<TMagicFuncExpr>(b.At(3, 8), routine.get(), static_cast<TInternalMagicFunction*>(routine->Body.get()));
+    auto failing = makeRef<TFailingFunc>();
+    routine->SetImplementation(Ref<RefCounted>(failing.get()), failing.get());
+    auto* node = b.New<TMagicFuncExpr>(b.At(3, 8), routine.get(), failing.get());
     b.Add(b.New<TTestPrintExpr>(b.At(3, 1), node));
     auto run = b.Run();
     EXPECT_EQ(ProgramBuilder::Messages(*run), "Runtime Error: bad number [line: 3, column: 8]\r\n");

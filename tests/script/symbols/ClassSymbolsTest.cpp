@@ -128,7 +128,8 @@ TEST(ClassSymbols, AbstractClassErrorCountsOnlyWhileTheClassStaysAbstract) {
     auto shape = classOf(u"TShape");
     auto* area = addMethod(*shape, u"Area", {.attributes = kAbstractVirtual});
     auto square = classOf(u"TSquare", shape.get());
-    addOverride(*square, u"Area", *area)->Body = makeRef<TTestBody>();
+    auto body = makeRef<TTestBody>();
+    addOverride(*square, u"Area", *area)->Body = body.get();
 
     TcwsCompileMessageList messages;
     for (TClassSymbol* cls : {shape.get(), square.get()}) {

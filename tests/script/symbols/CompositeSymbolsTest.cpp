@@ -170,7 +170,7 @@ TEST(CompositeSymbols, MethodsWithoutBodiesAreReportedWithAFix) {
     earlier->SetDeclaredAt(TScriptPos(source.get(), 4, 20));
     foo->AdoptMethod(makeRef<TMethodSymbol>(u"Host", kProcedure, foo.get(), kPublic, false, int16_t(1)));
     auto body = makeRef<TTestBody>();
-    addMethod(*foo, u"Done")->Body = body;
+    addMethod(*foo, u"Done")->Body = body.get();
     addMethod(*foo, u"Shape", {.attributes = {TMethodAttribute::maVirtual, TMethodAttribute::maAbstract}});
     addMethod(*foo, u"Hidden", {.attributes = {TMethodAttribute::maIgnoreMissingImplementation}});
     addMethod(*foo, u"Outside")->SetExternal();

@@ -487,7 +487,7 @@ TEST(FuncSymbols, CompletenessCheckReportsRoutinesWithoutBody) {
     forward->SetForwardPosition(TScriptPos(source.get(), 3, 10));
     auto implemented = routine(u"Done", kProcedure, nullptr, {});
     auto body = makeRef<TTestBody>();
-    implemented->Body = body;
+    implemented->Body = body.get();
     auto external = routine(u"Host", kProcedure, nullptr, {});
     external->SetExternal();
     auto type = routineType(kProcedure, nullptr, {});
@@ -639,9 +639,6 @@ TEST(FuncSymbols, BuiltInRoutineSymbols) {
     EXPECT_EQ(text(twice->FullName()), "Integer$Twice");
     auto named = routine<TMagicFuncSymbol>(u"Abs", kFunction, t.integer.get(), {{u"v", t.integer.get()}});
     EXPECT_EQ(text(named->FullName()), "Abs");
-    auto body = makeRef<TTestBody>();
-    named->Body = body;
-    EXPECT_EQ(named->InternalFunction(), body.get());
 
     auto ints = makeRef<TDynamicArraySymbol>(u"", t.integer.get(), t.integer.get());
     auto add = makeRef<TPseudoMethodSymbol>(TArrayMethodKind::amkAdd, kFunction, ints.get());

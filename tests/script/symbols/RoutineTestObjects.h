@@ -103,8 +103,6 @@ public:
 // Counts the preparations asked of it.
 class TTestBody : public RefCounted, public IExecutable {
 public:
-    void _AddRef() noexcept override { Retain(); }
-    void _Release() noexcept override { Release(); }
     void PrepareSymbol(TFuncSymbol& routine, TcwsCompileMessageList&) override { Prepared.push_back(&routine); }
 
     std::vector<TFuncSymbol*> Prepared;
