@@ -178,16 +178,19 @@ TEST(Execution, ProgramStates) {
     }
 }
 
-TEST(Execution, RandomFloatsStayInRange) {
+TEST(Execution, RandomFloatsFollowTheXorshiftSequence) {
     ProgramBuilder b;
     auto run = b.Run();
     TcwsProgramExecution& e = run->ExecutionInstance();
-    e.RandomState = 0;  // replaced by the fixed seed
-    for (int k = 0; k < 1000; ++k) {
-        double r = e.RandomFloat();
-        ASSERT_GE(r, 0.0);
-        ASSERT_LT(r, 1.0);
+    e.RandomState = 0;  // replaced by the fixed seed 0x0139408DCBBF7A44
+    // The states of x ^= x << 13, x ^= x >> 17, x ^= x << 5, each draw being (state >> 1) * 2^-63.
+    const uint64_t states[] = {0x0c3540a55957efdfull, 0x20168a757c106ca9ull, 0xda53f6370ca0790bull};
+    for (uint64_t state : states) {
+        EXPECT_EQ(e.RandomFloat(), double(state >> 1) * 0x1p-63);
+        EXPECT_EQ(e.RandomState, state);
     }
+    e.RandomState = 0;
+    EXPECT_EQ(e.RandomFloat(), 0.04768756901589177);
 }
 
 #include "script/runtime/cwsOperatorExprs.h"
