@@ -21,6 +21,7 @@ TRunReport RunMacro(TCorvidWebScript& engine, TEditorApi& editor, int32_t notati
         cws::UnicodeString runText = execution->RunMessages().InfoText();
         if (!runText.isEmpty()) report.MessageText = report.MessageText + runText + u"\r\n";
         report.RunErrors = execution->RunMessages().ErrorTotal() > 0;
+        report.TimedOut = execution->TimedOut();
         cws::UnicodeString printed = execution->Output().ToText();
         if (!printed.isEmpty()) report.MessageText = report.MessageText + printed;
     }

@@ -15,6 +15,7 @@ struct TRunReport {
     cws::UnicodeString MessageText;  // the message pane's text after the run
     bool CompileErrors = false;
     bool RunErrors = false;
+    bool TimedOut = false;  // the configuration's time limit stopped the run
 };
 
 // notationIndex: 0 Markdown-style, 1 PukiWiki-style, 2 Text; any other raises ERangeError

@@ -59,7 +59,7 @@ help)
   expect_status 0
   [ -s err ] && fail "--help wrote on stderr: $(cat err)"
   grep -q '^Usage: plumet-run ' out || fail "--help shows no usage line: $(cat out)"
-  for option in '-p PAGE' '-o OUT' '-i' '-n NAME' 'MACRO' '--help' '64' '66' '73'; do
+  for option in '-p PAGE' '-o OUT' '-i' '-n NAME' '-t SECONDS' ' -- ' 'MACRO' '--help' '64' '66' '73'; do
     grep -q -e "$option" out || fail "--help does not mention $option"
   done
   ;;
@@ -78,6 +78,14 @@ usage)
   expect_usage_error -p - -i hello.pas
   expect_usage_error -p page.md -i -o copy.md hello.pas
   expect_usage_error -p - -
+  # An empty argument names no file; -o '' used to write the page nowhere.
+  expect_usage_error -p page.md -o '' hello.pas
+  expect_usage_error -p '' hello.pas
+  for seconds in 0 0.0 -1 abc '' 1e3 inf nan ' 1' 1s . 1.2.3 0x10; do
+    expect_usage_error -t "$seconds" hello.pas
+  done
+  expect_usage_error hello.pas -t
+  expect_usage_error -- hello.pas hello.pas
   [ -e copy.md ] && fail "a usage error wrote the output"
   expect_file page.md 'page\n'
   ;;
@@ -187,6 +195,33 @@ standard-input)
   run_input 'x\r\ny\r\n' -p - -o copy.md hello.pas
   expect_status 0 "page on stdin: "
   expect_file copy.md 'x\r\ny\r\n'
+  ;;
+
+options-end)
+  # After '--' every argument is the macro file, even one that looks like an option.
+  printf "PrintLn('dash');\n" >-x.pas
+  run -- -x.pas
+  expect_status 0 "-- -x.pas: "
+  expect_file out 'dash\n'
+  run -n text -- -x.pas
+  expect_status 0 "-n text -- -x.pas: "
+  expect_file out 'dash\n'
+  run -x.pas
+  expect_status 64 "-x.pas without --: "
+  ;;
+
+time-limit)
+  # A macro that never ends is stopped with a run-time error; one that ends in time is not.
+  printf "PrintLn('start');\nwhile True do ;\n" >forever.pas
+  run -t 0.3 forever.pas
+  expect_status 2 "-t 0.3 on an endless loop: "
+  grep -q '^start$' out || fail "the output printed before the stop is missing: $(cat out)"
+  grep -q '^Runtime Error: Script was stopped' out || fail "no run-time error for the stop: $(cat out)"
+  expect_err_has 'time limit'
+  run -t 30 hello.pas
+  expect_status 0 "-t 30 on a short macro: "
+  expect_file out 'hi\n'
+  [ -s err ] && fail "a macro within its time limit wrote on stderr: $(cat err)"
   ;;
 
 *)

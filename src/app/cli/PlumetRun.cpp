@@ -10,6 +10,7 @@
 #include "api/EditorApi.h"
 #include "api/cwsComp.h"
 #include "app/RunCommand.h"
+#include "app/cli/CommandLine.h"
 #include "editor/MemoryEditorControl.h"
 #include "script/util/cwsExceptions.h"
 #include "script/util/cwsStream.h"
@@ -19,26 +20,6 @@ namespace {
 
 constexpr int kExitOk = 0, kExitCompileErrors = 1, kExitRunErrors = 2, kExitUsage = 64, kExitNoInput = 66,
               kExitCantCreate = 73;
-
-const char kHelp[] =
-    "Usage: plumet-run [-p PAGE] [-o OUT | -i] [-n markdown|pukiwiki|text] MACRO\n"
-    "\n"
-    "Compiles the macro file MACRO and runs it against the page, as the editor's Run command does,\n"
-    "and writes what the message pane would show to standard output.\n"
-    "\n"
-    "  -p PAGE   the page (UTF-8, a byte-order mark allowed); without it the page is empty.\n"
-    "            The page text is the file's content exactly: a final line break gives an empty\n"
-    "            last line.\n"
-    "  -o OUT    write the page after the run to OUT ('-' for standard output)\n"
-    "  -i        write the page after the run back into PAGE\n"
-    "            The page is written with the line breaks the input used (LF when it had none)\n"
-    "            and keeps its byte-order mark; a file is replaced whole, never half-written.\n"
-    "  -n NAME   the notation: markdown (default), pukiwiki or text\n"
-    "  MACRO     the macro file, or '-' for standard input\n"
-    "  --help    this text\n"
-    "\n"
-    "Exit status: 0 no errors, 1 compile errors, 2 run-time errors, 64 usage error,\n"
-    "66 an input cannot be read or is not valid UTF-8, 73 the output cannot be written.\n";
 
 struct Input {
     cws::UnicodeString Text;
@@ -120,51 +101,18 @@ int usage(const std::string& problem) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string pagePath, outPath, macroPath, notation = "markdown";
-    bool inPlace = false, haveMacro = false;
-    std::vector<std::string> args(argv + 1, argv + argc);
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](const char* option) -> const std::string* {
-            if (i + 1 >= args.size()) return nullptr;
-            (void)option;
-            return &args[++i];
-        };
-        if (a == "--help" || a == "-h") {
-            std::cout << kHelp;
-            return kExitOk;
-        } else if (a == "-p") {
-            const std::string* v = value("-p");
-            if (!v) return usage("option -p needs a file");
-            pagePath = *v;
-        } else if (a == "-o") {
-            const std::string* v = value("-o");
-            if (!v) return usage("option -o needs a file");
-            outPath = *v;
-        } else if (a == "-i") {
-            inPlace = true;
-        } else if (a == "-n") {
-            const std::string* v = value("-n");
-            if (!v) return usage("option -n needs a notation");
-            notation = *v;
-        } else if (a.size() > 1 && a[0] == '-' ) {
-            return usage("unknown option " + a);
-        } else if (!haveMacro) {
-            macroPath = a;
-            haveMacro = true;
-        } else {
-            return usage("only one macro file may be given");
-        }
+    plumet::cli::TCommandLine line;
+    try {
+        line = plumet::cli::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const plumet::cli::EUsageError& e) {
+        return usage(e.Problem);
     }
-    if (!haveMacro) return usage("no macro file given");
-    if (inPlace && !outPath.empty()) return usage("-o and -i cannot be used together");
-    if (inPlace && (pagePath.empty() || pagePath == "-")) return usage("-i needs a page file given with -p");
-    if (macroPath == "-" && pagePath == "-") return usage("the macro and the page cannot both be standard input");
-    int notationIndex;
-    if (notation == "markdown") notationIndex = 0;
-    else if (notation == "pukiwiki") notationIndex = 1;
-    else if (notation == "text") notationIndex = 2;
-    else return usage("unknown notation " + notation + " (markdown, pukiwiki or text)");
+    if (line.ShowHelp) {
+        std::cout << plumet::cli::kHelpText;
+        return kExitOk;
+    }
+    const std::string& macroPath = line.MacroPath;
+    const std::string& pagePath = line.PagePath;
 
     Input macro, page;
     try {
@@ -179,16 +127,19 @@ int main(int argc, char** argv) {
     control.SetText(page.Text);
     plumet::TEditorApi editor(control);
     plumet::TCorvidWebScript engine;
+    engine.Config.TimeoutMilliseconds = line.TimeoutMilliseconds;
     // A macro finds the units that sit next to it.
     if (macroPath != "-") engine.Config.ScriptPaths.push_back(cws::UnicodeString::fromUtf8(macroFolder(macroPath)));
     plumet::TRunReport report;
     try {
-        report = plumet::RunMacro(engine, editor, notationIndex, macro.Text);
+        report = plumet::RunMacro(engine, editor, line.NotationIndex, macro.Text);
     } catch (const cws::Exception& e) {
         std::cerr << "plumet-run: " << e.what() << "\n";
         return kExitRunErrors;
     }
 
+    if (report.TimedOut)
+        std::cerr << "plumet-run: the macro ran longer than the time limit given with -t and was stopped\n";
     std::string messages = report.MessageText.toUtf8();
     std::string shown;
     shown.reserve(messages.size());
@@ -199,7 +150,7 @@ int main(int argc, char** argv) {
     std::cout << shown;
     std::cout.flush();
 
-    std::string target = inPlace ? pagePath : outPath;
+    const std::string& target = line.PageTarget();
     if (!target.empty()) {
         try {
             writeOutput(target, pageBytes(control.GetText(), page));
