@@ -224,6 +224,62 @@ time-limit)
   [ -s err ] && fail "a macro within its time limit wrote on stderr: $(cat err)"
   ;;
 
+stdout-errors)
+  # A full disk or a reader that went away is an output that cannot be written: exit 73 and a
+  # message, never a silent 0. The page still goes to its own file.
+  printf 'page\n' >page.md
+  for args in 'hello.pas' '--help' '-p page.md -o - hello.pas'; do
+    # shellcheck disable=SC2086
+    "$runner" $args >/dev/full 2>err
+    status=$?
+    expect_status 73 "plumet-run $args >/dev/full: "
+    expect_err_has 'standard output'
+  done
+  "$runner" -p page.md -o copy.md hello.pas >/dev/full 2>err
+  status=$?
+  expect_status 73 "messages to /dev/full with -o copy.md: "
+  expect_file copy.md 'page\n'
+  # A pipe whose reader is gone, made without a race: the read end is closed before the start.
+  python3 -c '
+import os, subprocess, sys
+read, write = os.pipe()
+os.close(read)
+with open("err", "wb") as err:
+    sys.exit(subprocess.run(sys.argv[1:], stdout=write, stderr=err).returncode)
+' "$runner" hello.pas
+  status=$?
+  expect_status 73 "standard output without a reader: "
+  expect_err_has 'standard output'
+  ;;
+
+special-targets)
+  # A pipe or a device named as the page's target is written through; renaming a file over it
+  # would take it away from whoever uses it.
+  printf 'one\r\ntwo\r\n' >page.md
+  mkfifo pipe
+  timeout 10 cat pipe >got &
+  run -p page.md -o pipe hello.pas
+  wait
+  expect_status 0 "-o pipe: "
+  [ -p pipe ] || fail "-o replaced the pipe"
+  expect_file got 'one\r\ntwo\r\n'
+  # -i on a pipe: the page is read from it and written back into it.
+  { printf 'x\ny\n' >pipe; timeout 10 cat pipe >got; } &
+  run -p pipe -i hello.pas
+  wait
+  expect_status 0 "-i on a pipe: "
+  [ -p pipe ] || fail "-i replaced the pipe"
+  expect_file got 'x\ny\n'
+  # A symbolic link to a pipe reaches the pipe.
+  ln -s pipe link
+  timeout 10 cat pipe >got &
+  run -p page.md -o link hello.pas
+  wait
+  expect_status 0 "-o link-to-pipe: "
+  [ -L link ] && [ -p pipe ] || fail "-o replaced the link or the pipe"
+  expect_file got 'one\r\ntwo\r\n'
+  ;;
+
 *)
   fail "no such check"
   ;;

@@ -1,6 +1,8 @@
 // plumet-run: the run command without a window. A macro applied to a page file; the message
 // pane's text on standard output.
+#include <csignal>
 #include <cstdio>
+#include <memory>
 #include <filesystem>
 #include <iostream>
 #include <iterator>
@@ -10,13 +12,22 @@
 #include "api/EditorApi.h"
 #include "api/cwsComp.h"
 #include "app/RunCommand.h"
+#include "app/cli/ByteSink.h"
 #include "app/cli/CommandLine.h"
+#include "app/cli/TextWriter.h"
 #include "editor/MemoryEditorControl.h"
 #include "script/util/cwsExceptions.h"
 #include "script/util/cwsStream.h"
 #include "script/util/cwsTextFile.h"
 
 namespace {
+
+using plumet::cli::OpenPageTarget;
+using plumet::cli::OpenStandardOutput;
+using plumet::cli::TByteSink;
+using plumet::cli::TTextEncoding;
+using plumet::cli::TTextWriter;
+using plumet::cli::WriteWithLfBreaks;
 
 constexpr int kExitOk = 0, kExitCompileErrors = 1, kExitRunErrors = 2, kExitUsage = 64, kExitNoInput = 66,
               kExitCantCreate = 73;
@@ -76,16 +87,31 @@ std::string pageBytes(const cws::UnicodeString& text, const Input& page) {
     return cws::encodeTextBytes(cws::UnicodeString(out), !page.Bom);
 }
 
-void writeOutput(const std::string& name, const std::string& bytes) {
-    if (name == "-") {
-        std::cout.write(bytes.data(), std::streamsize(bytes.size()));
-        std::cout.flush();
-        if (!std::cout) throw cws::EStreamError(cws::u8s("cannot write to standard output"));
-        return;
+// Standard output and the page target report their failures alike; both end in exit status 73.
+void complain(const std::exception& e) { std::cerr << "plumet-run: " << e.what() << "\n"; }
+
+int showHelp() {
+    try {
+        const std::unique_ptr<TByteSink> out = OpenStandardOutput();
+        out->Write(plumet::cli::kHelpText);
+        out->Finish();
+    } catch (const cws::Exception& e) {
+        complain(e);
+        return kExitCantCreate;
     }
-    cws::TReplacingFileStream file(cws::UnicodeString::fromUtf8(name));
-    file.Write(bytes.data(), bytes.size());
-    file.Commit();
+    return kExitOk;
+}
+
+// The message pane's text, on standard output (where the page may follow).
+void showMessages(TByteSink& out, const plumet::TRunReport& report) {
+    TTextWriter writer(out, TTextEncoding::Utf8);
+    WriteWithLfBreaks(writer, report.Messages.view());
+    WriteWithLfBreaks(writer, report.Printed.view());
+    writer.Finish();
+}
+
+void writePage(TByteSink& out, const plumet::TMemoryEditorControl& control, const Input& page) {
+    out.Write(pageBytes(control.GetText(), page));
 }
 
 std::string macroFolder(const std::string& macroPath) {
@@ -101,16 +127,16 @@ int usage(const std::string& problem) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A reader that went away is a write error like any other: reported, with the page still
+    // written to its file.
+    std::signal(SIGPIPE, SIG_IGN);
     plumet::cli::TCommandLine line;
     try {
         line = plumet::cli::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const plumet::cli::EUsageError& e) {
         return usage(e.Problem);
     }
-    if (line.ShowHelp) {
-        std::cout << plumet::cli::kHelpText;
-        return kExitOk;
-    }
+    if (line.ShowHelp) return showHelp();
     const std::string& macroPath = line.MacroPath;
     const std::string& pagePath = line.PagePath;
 
@@ -140,26 +166,27 @@ int main(int argc, char** argv) {
 
     if (report.TimedOut)
         std::cerr << "plumet-run: the macro ran longer than the time limit given with -t and was stopped\n";
-    std::string messages = report.MessageText.toUtf8();
-    std::string shown;
-    shown.reserve(messages.size());
-    for (size_t i = 0; i < messages.size(); ++i) {
-        if (messages[i] == '\r' && i + 1 < messages.size() && messages[i + 1] == '\n') continue;
-        shown += messages[i];
+    int status = report.CompileErrors ? kExitCompileErrors : report.RunErrors ? kExitRunErrors : kExitOk;
+    std::unique_ptr<TByteSink> out;
+    try {
+        out = OpenStandardOutput();
+        showMessages(*out, report);
+        if (line.OutPath != "-") out->Finish();
+    } catch (const cws::Exception& e) {
+        complain(e);
+        status = kExitCantCreate;
+        out.reset();
     }
-    std::cout << shown;
-    std::cout.flush();
-
     const std::string& target = line.PageTarget();
-    if (!target.empty()) {
-        try {
-            writeOutput(target, pageBytes(control.GetText(), page));
-        } catch (const cws::Exception& e) {
-            std::cerr << "plumet-run: " << target << ": " << e.what() << "\n";
-            return kExitCantCreate;
-        }
+    if (target.empty() || (target == "-" && !out)) return status;
+    try {
+        // The page follows the messages on standard output; any other target is its own.
+        std::unique_ptr<TByteSink> pageOut = target == "-" ? std::move(out) : OpenPageTarget(target);
+        writePage(*pageOut, control, page);
+        pageOut->Finish();
+    } catch (const cws::Exception& e) {
+        complain(e);
+        return kExitCantCreate;
     }
-    if (report.CompileErrors) return kExitCompileErrors;
-    if (report.RunErrors) return kExitRunErrors;
-    return kExitOk;
+    return status;
 }
