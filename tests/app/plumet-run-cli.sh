@@ -128,10 +128,12 @@ unwritable-output)
   ;;
 
 page-line-breaks)
-  # The macro leaves the page alone: the page written is the page read, byte for byte.
+  # The macro leaves the page alone: the page written is the page read, byte for byte, whatever
+  # mixture of line breaks it has and whichever encoding its byte-order mark names.
   n=0
   for page in 'one\ntwo\nthree\n' 'one\r\ntwo\r\nthree\r\n' 'one\r\ntwo' '\xef\xbb\xbfcaf\xc3\xa9\r\n\xe6\x97\xa5\xe6\x9c\xac\r\n' \
-              '\xef\xbb\xbfone\ntwo' 'no line break' '' '\n\n'; do
+              '\xef\xbb\xbfone\ntwo' 'no line break' '' '\n\n' 'a\r\nb\nc\rd\n' 'x\r\r\ny\r' 'a\xe2\x80\xa8b' \
+              '\xff\xfea\x00\r\x00\n\x00\x00\xd8' '\xfe\xff\x00a\x00\n\xd8\x3d\xde\x00'; do
     n=$((n + 1))
     printf '%b' "$page" >"page$n.md"
     run -p "page$n.md" -o "copy$n.md" hello.pas

@@ -10,14 +10,16 @@ const char kHelpText[] =
     "Compiles the macro file MACRO and runs it against the page, as the editor's Run command does,\n"
     "and writes what the message pane would show to standard output.\n"
     "\n"
-    "  -p PAGE     the page (UTF-8, a byte-order mark allowed); without it the page is empty.\n"
-    "              The page text is the file's content exactly: a final line break gives an empty\n"
-    "              last line.\n"
+    "  -p PAGE     the page: UTF-8, or UTF-16 with its byte-order mark (UTF-8 may have one too);\n"
+    "              without it the page is empty. The page text is the file's content exactly: a\n"
+    "              final line break gives an empty last line.\n"
     "  -o OUT      write the page after the run to OUT ('-' for standard output)\n"
     "  -i          write the page after the run back into PAGE\n"
-    "              The page is written with the line breaks the input used (LF when it had none)\n"
-    "              and keeps its byte-order mark; a file is replaced whole, never half-written,\n"
-    "              while a device or a pipe is written through.\n"
+    "              The page is written in its own encoding, byte-order mark included. Lines the\n"
+    "              macro left alone keep their line breaks (CR LF, LF or CR, even mixed); changed\n"
+    "              and new lines take the page's first line break (LF when it had none). A page\n"
+    "              the macro did not change comes back byte for byte. A file is replaced whole,\n"
+    "              never half-written, while a device or a pipe is written through.\n"
     "  -n NAME     the notation: markdown (default), pukiwiki or text\n"
     "  -t SECONDS  stop a macro that runs longer than SECONDS (a positive number, fractions\n"
     "              allowed); it ends with a run-time error. Without it there is no time limit.\n"
@@ -26,7 +28,7 @@ const char kHelpText[] =
     "  --help      this text\n"
     "\n"
     "Exit status: 0 no errors, 1 compile errors, 2 run-time errors, 64 usage error,\n"
-    "66 an input cannot be read or is not valid UTF-8, 73 the output cannot be written.\n";
+    "66 an input cannot be read or is not text (invalid UTF-8), 73 the output cannot be written.\n";
 
 namespace {
 
