@@ -2,7 +2,8 @@
 # Command-line checks of plumet-run: plumet-run-cli.sh RUNNER CHECK runs the one named check in a
 # scratch folder and exits non-zero with a description of the first difference.
 set -u
-runner=$1
+# Absolute, since the checks run in a scratch folder.
+runner=$(realpath "$1")
 check=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -280,6 +281,30 @@ special-targets)
   expect_status 0 "-o link-to-pipe: "
   [ -L link ] && [ -p pipe ] || fail "-o replaced the link or the pipe"
   expect_file got 'one\r\ntwo\r\n'
+  ;;
+
+out-of-memory)
+  # Running out of memory outside the macro is a clear failure of the stage it happens in, never
+  # an abort. The limit is on address space, which a sanitizer takes a great deal of at start: a
+  # runner that cannot start within it is a sanitizer build, and the check is skipped (77); run it
+  # by hand against the release build.
+  limit=100000 # KiB
+  if ! (ulimit -v $limit && "$runner" hello.pas >/dev/null 2>&1); then
+    echo "SKIP: $runner cannot start within $limit KiB of address space (a sanitizer build?)"
+    exit 77
+  fi
+  # An endless page on standard input: reading it runs out of memory.
+  yes | (ulimit -v $limit && "$runner" -p - hello.pas >out 2>err)
+  status=$?
+  expect_status 66 "endless page: "
+  expect_err_has 'memory'
+  [ -s out ] && fail "endless page: stdout is not empty: $(cat out)"
+  # A macro too large to compile within the limit, though small enough to read.
+  yes 'PrintLn(1);' | head -n 300000 >big.pas
+  (ulimit -v $limit && "$runner" big.pas >out 2>err)
+  status=$?
+  expect_status 2 "macro too large to compile: "
+  expect_err_has 'memory'
   ;;
 
 *)

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@ using plumet::cli::EInputError;
 using plumet::cli::OpenPageTarget;
 using plumet::cli::OpenStandardOutput;
 using plumet::cli::ReadTextFile;
+using plumet::cli::TCommandLine;
 using plumet::cli::TByteSink;
 using plumet::cli::TTextEncoding;
 using plumet::cli::TTextFile;
@@ -32,21 +35,6 @@ using plumet::cli::WriteWithLfBreaks;
 
 constexpr int kExitOk = 0, kExitCompileErrors = 1, kExitRunErrors = 2, kExitUsage = 64, kExitNoInput = 66,
               kExitCantCreate = 73;
-
-// Standard output and the page target report their failures alike; both end in exit status 73.
-void complain(const std::exception& e) { std::cerr << "plumet-run: " << e.what() << "\n"; }
-
-int showHelp() {
-    try {
-        const std::unique_ptr<TByteSink> out = OpenStandardOutput();
-        out->Write(plumet::cli::kHelpText);
-        out->Finish();
-    } catch (const cws::Exception& e) {
-        complain(e);
-        return kExitCantCreate;
-    }
-    return kExitOk;
-}
 
 // The message pane's text, on standard output (where the page may follow).
 void showMessages(TByteSink& out, const plumet::TRunReport& report) {
@@ -66,69 +54,134 @@ int usage(const std::string& problem) {
     return kExitUsage;
 }
 
+const char* displayName(const std::string& path) { return path == "-" ? "standard input" : path.c_str(); }
+
+// Out of memory is a failure of the stage it happens in, reported as such, never an abort. The
+// message is put together without allocating.
+int outOfMemory(const char* doing, const char* what, int status) {
+    std::cerr << "plumet-run: not enough memory to " << doing << what << "\n";
+    return status;
+}
+
+// A failure that ends a stage: an input that cannot be read, an output that cannot be written, an
+// engine fault outside the macro.
+int failed(const std::exception& e, int status) {
+    std::cerr << "plumet-run: " << e.what() << "\n";
+    return status;
+}
+
+int showHelp() {
+    try {
+        const std::unique_ptr<TByteSink> out = OpenStandardOutput();
+        out->Write(plumet::cli::kHelpText);
+        out->Finish();
+    } catch (const std::exception& e) {
+        return failed(e, kExitCantCreate);
+    }
+    return kExitOk;
+}
+
+// The macro, and the page put into the control.
+int loadInputs(const TCommandLine& line, TTextFile& macro, TTextFile& page, plumet::TMemoryEditorControl& control) {
+    const char* reading = displayName(line.MacroPath);
+    try {
+        macro = ReadTextFile(line.MacroPath);
+        if (line.PagePath.empty()) return kExitOk;
+        reading = displayName(line.PagePath);
+        page = ReadTextFile(line.PagePath);
+        control.SetText(page.Text);
+    } catch (const EInputError& e) {
+        std::cerr << "plumet-run: " << e.Message << "\n";
+        return kExitNoInput;
+    } catch (const std::bad_alloc&) {
+        return outOfMemory("read ", reading, kExitNoInput);
+    } catch (const cws::EOutOfMemory&) {
+        return outOfMemory("read ", reading, kExitNoInput);
+    } catch (const std::exception& e) {
+        return failed(e, kExitNoInput);
+    }
+    return kExitOk;
+}
+
+// Empty when the run failed outside the macro; the failure is reported here.
+std::optional<plumet::TRunReport> runMacro(const TCommandLine& line, const TTextFile& macro,
+                                           plumet::TMemoryEditorControl& control) {
+    try {
+        plumet::TEditorApi editor(control);
+        plumet::TCorvidWebScript engine;
+        engine.Config.TimeoutMilliseconds = line.TimeoutMilliseconds;
+        // A macro finds the units that sit next to it.
+        if (line.MacroPath != "-")
+            engine.Config.ScriptPaths.push_back(cws::UnicodeString::fromUtf8(macroFolder(line.MacroPath)));
+        return plumet::RunMacro(engine, editor, line.NotationIndex, macro.Text);
+    } catch (const std::bad_alloc&) {
+        outOfMemory("run the macro", "", kExitRunErrors);
+    } catch (const cws::EOutOfMemory&) {
+        outOfMemory("run the macro", "", kExitRunErrors);
+    } catch (const std::exception& e) {
+        failed(e, kExitRunErrors);
+    }
+    return std::nullopt;
+}
+
+int runStatus(const plumet::TRunReport& report) {
+    if (report.TimedOut)
+        std::cerr << "plumet-run: the macro ran longer than the time limit given with -t and was stopped\n";
+    if (report.CompileErrors) return kExitCompileErrors;
+    return report.RunErrors ? kExitRunErrors : kExitOk;
+}
+
+// The messages on standard output, then the page to its target (after the messages when that is
+// standard output too). Answers kExitOk, or kExitCantCreate when either could not be written.
+int writeOutputs(const TCommandLine& line, const plumet::TRunReport& report, const plumet::TMemoryEditorControl& control,
+                 const TTextFile& page) {
+    const std::string& target = line.PageTarget();
+    int status = kExitOk;
+    std::unique_ptr<TByteSink> out;
+    try {
+        out = OpenStandardOutput();
+        showMessages(*out, report);
+        if (target != "-") out->Finish();
+    } catch (const std::bad_alloc&) {
+        status = outOfMemory("write to standard output", "", kExitCantCreate);
+        out.reset();
+    } catch (const std::exception& e) {
+        status = failed(e, kExitCantCreate);
+        out.reset();
+    }
+    if (target.empty() || (target == "-" && !out)) return status;
+    try {
+        std::unique_ptr<TByteSink> pageOut = target == "-" ? std::move(out) : OpenPageTarget(target);
+        WritePage(*pageOut, control, page);
+        pageOut->Finish();
+    } catch (const std::bad_alloc&) {
+        return outOfMemory("write ", target == "-" ? "to standard output" : target.c_str(), kExitCantCreate);
+    } catch (const std::exception& e) {
+        return failed(e, kExitCantCreate);
+    }
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     // A reader that went away is a write error like any other: reported, with the page still
     // written to its file.
     std::signal(SIGPIPE, SIG_IGN);
-    plumet::cli::TCommandLine line;
+    TCommandLine line;
     try {
         line = plumet::cli::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const plumet::cli::EUsageError& e) {
         return usage(e.Problem);
     }
     if (line.ShowHelp) return showHelp();
-    const std::string& macroPath = line.MacroPath;
-    const std::string& pagePath = line.PagePath;
 
     TTextFile macro, page;
-    try {
-        macro = ReadTextFile(macroPath);
-        if (!pagePath.empty()) page = ReadTextFile(pagePath);
-    } catch (const EInputError& e) {
-        std::cerr << "plumet-run: " << e.Message << "\n";
-        return kExitNoInput;
-    }
-
     plumet::TMemoryEditorControl control;
-    control.SetText(page.Text);
-    plumet::TEditorApi editor(control);
-    plumet::TCorvidWebScript engine;
-    engine.Config.TimeoutMilliseconds = line.TimeoutMilliseconds;
-    // A macro finds the units that sit next to it.
-    if (macroPath != "-") engine.Config.ScriptPaths.push_back(cws::UnicodeString::fromUtf8(macroFolder(macroPath)));
-    plumet::TRunReport report;
-    try {
-        report = plumet::RunMacro(engine, editor, line.NotationIndex, macro.Text);
-    } catch (const cws::Exception& e) {
-        std::cerr << "plumet-run: " << e.what() << "\n";
-        return kExitRunErrors;
-    }
-
-    if (report.TimedOut)
-        std::cerr << "plumet-run: the macro ran longer than the time limit given with -t and was stopped\n";
-    int status = report.CompileErrors ? kExitCompileErrors : report.RunErrors ? kExitRunErrors : kExitOk;
-    std::unique_ptr<TByteSink> out;
-    try {
-        out = OpenStandardOutput();
-        showMessages(*out, report);
-        if (line.PageTarget() != "-") out->Finish();
-    } catch (const cws::Exception& e) {
-        complain(e);
-        status = kExitCantCreate;
-        out.reset();
-    }
-    const std::string& target = line.PageTarget();
-    if (target.empty() || (target == "-" && !out)) return status;
-    try {
-        // The page follows the messages on standard output; any other target is its own.
-        std::unique_ptr<TByteSink> pageOut = target == "-" ? std::move(out) : OpenPageTarget(target);
-        WritePage(*pageOut, control, page);
-        pageOut->Finish();
-    } catch (const cws::Exception& e) {
-        complain(e);
-        return kExitCantCreate;
-    }
-    return status;
+    if (const int status = loadInputs(line, macro, page, control); status != kExitOk) return status;
+    const std::optional<plumet::TRunReport> report = runMacro(line, macro, control);
+    if (!report) return kExitRunErrors;
+    const int status = runStatus(*report);
+    const int writeStatus = writeOutputs(line, *report, control, page);
+    return writeStatus != kExitOk ? writeStatus : status;
 }
