@@ -281,6 +281,10 @@ special-targets)
   expect_status 0 "-o link-to-pipe: "
   [ -L link ] && [ -p pipe ] || fail "-o replaced the link or the pipe"
   expect_file got 'one\r\ntwo\r\n'
+  # /dev/stdout redirected to a file: the page follows the messages there, as with -o -.
+  run -p page.md -o /dev/stdout hello.pas
+  expect_status 0 "-o /dev/stdout: "
+  expect_file out 'hi\none\r\ntwo\r\n'
   ;;
 
 out-of-memory)

@@ -78,6 +78,14 @@ bool isDeviceOrPipe(const std::string& name) {
     return !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
 }
 
+// /dev/stdout, or the very file standard output goes to: replacing it would lose what was
+// written there before.
+bool isStandardOutput(const std::string& name) {
+    struct stat target, out;
+    return ::stat(name.c_str(), &target) == 0 && ::fstat(STDOUT_FILENO, &out) == 0 && target.st_dev == out.st_dev &&
+           target.st_ino == out.st_ino;
+}
+
 std::unique_ptr<TByteSink> openWritingThrough(const std::string& name) {
     int fd;
     do {
@@ -118,7 +126,7 @@ std::unique_ptr<TByteSink> OpenStandardOutput() {
 }
 
 std::unique_ptr<TByteSink> OpenPageTarget(const std::string& name) {
-    if (name == "-") return OpenStandardOutput();
+    if (name == "-" || isStandardOutput(name)) return OpenStandardOutput();
     if (isDeviceOrPipe(name)) return openWritingThrough(name);
     return std::make_unique<TReplacingFileSink>(name);
 }

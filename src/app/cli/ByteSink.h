@@ -35,9 +35,9 @@ private:
 // Standard output. A broken pipe is reported like any other failure, which needs SIGPIPE ignored.
 std::unique_ptr<TByteSink> OpenStandardOutput();
 
-// "-" is standard output. A regular file (or a name not yet taken) is replaced by a complete new
-// version; a device or a pipe cannot be replaced without taking it away from whoever uses it, so
-// it is written through, as standard output is.
+// "-" (or a name for the file standard output goes to) is standard output. A regular file (or a
+// name not yet taken) is replaced by a complete new version; a device or a pipe cannot be replaced
+// without taking it away from whoever uses it, so it is written through, as standard output is.
 std::unique_ptr<TByteSink> OpenPageTarget(const std::string& name);
 
 } // namespace plumet::cli
