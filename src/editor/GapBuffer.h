@@ -20,11 +20,7 @@ class TGapBuffer {
 
 public:
     size_t size() const { return capacity_ - gapLength_; }
-    bool empty() const { return size() == 0; }
-    size_t capacity() const { return capacity_; }
-
     T operator[](size_t index) const { return data_[physical(index)]; }
-    T& operator[](size_t index) { return data_[physical(index)]; }
 
     // Room for `count` more elements without a new allocation: after it, insertSpace of up to that
     // many cannot fail.
