@@ -292,7 +292,7 @@ out-of-memory)
   # an abort. The limit is on address space, which a sanitizer takes a great deal of at start: a
   # runner that cannot start within it is a sanitizer build, and the check is skipped (77); run it
   # by hand against the release build.
-  limit=100000 # KiB
+  limit=150000 # KiB
   if ! (ulimit -v $limit && "$runner" hello.pas >/dev/null 2>&1); then
     echo "SKIP: $runner cannot start within $limit KiB of address space (a sanitizer build?)"
     exit 77
@@ -304,7 +304,7 @@ out-of-memory)
   expect_err_has 'memory'
   [ -s out ] && fail "endless page: stdout is not empty: $(cat out)"
   # A macro too large to compile within the limit, though small enough to read.
-  yes 'PrintLn(1);' | head -n 300000 >big.pas
+  yes 'PrintLn(1);' | head -n 1000000 >big.pas
   (ulimit -v $limit && "$runner" big.pas >out 2>err)
   status=$?
   expect_status 2 "macro too large to compile: "
