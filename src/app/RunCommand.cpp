@@ -14,15 +14,15 @@ TRunReport RunMacro(TCorvidWebScript& engine, TEditorApi& editor, int32_t notati
     TRunReport report;
     cws::Ref<cws::TcwsMainProgram> program = engine.CompileText(macro);
     if (program->CompileMessages().ErrorTotal() > 0) {
-        report.MessageText = program->CompileMessages().InfoText();
+        report.Messages = program->CompileMessages().InfoText();
         report.CompileErrors = true;
     } else {
         cws::Ref<cws::IcwsProgramExecution> execution = program->RunNewExecution(0);
         cws::UnicodeString runText = execution->RunMessages().InfoText();
-        if (!runText.isEmpty()) report.MessageText = report.MessageText + runText + u"\r\n";
+        if (!runText.isEmpty()) report.Messages = runText + u"\r\n";
         report.RunErrors = execution->RunMessages().ErrorTotal() > 0;
-        cws::UnicodeString printed = execution->Output().ToText();
-        if (!printed.isEmpty()) report.MessageText = report.MessageText + printed;
+        report.TimedOut = execution->TimedOut();
+        report.Printed = execution->Output().ToText();
     }
     editor.CloseUnclosedUndoBlock();
     return report;

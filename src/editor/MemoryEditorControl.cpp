@@ -11,28 +11,6 @@ namespace plumet {
 
 using cws::UnicodeString;
 
-namespace {
-
-bool isBreak(char16_t c) { return c == u'\r' || c == u'\n' || c == u'\u2028'; }
-
-// The pieces of a text between its line breaks: one more piece than there are breaks.
-std::vector<std::u16string_view> splitLines(std::u16string_view text) {
-    std::vector<std::u16string_view> pieces;
-    size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (!isBreak(text[i])) continue;
-        pieces.push_back(text.substr(start, i - start));
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-        start = i + 1;
-    }
-    pieces.push_back(text.substr(start));
-    return pieces;
-}
-
-int32_t toInt(size_t n) { return static_cast<int32_t>(n); }
-
-} // namespace
-
 class TMemoryEditorControl::EditGroup {
 public:
     explicit EditGroup(TMemoryEditorControl& control) : control_(control) { control_.openGroup(); }
@@ -50,25 +28,18 @@ private:
 
 // ---- Text access -------------------------------------------------------------------------------
 
-UnicodeString TMemoryEditorControl::GetText() const {
-    UnicodeString text;
-    for (size_t i = 0; i < lines_.size(); ++i) {
-        if (i > 0) text.append(u"\r\n");
-        text.append(lines_[i].view());
-    }
-    return text;
-}
+UnicodeString TMemoryEditorControl::GetText() const { return lines_.joined(); }
 
-int32_t TMemoryEditorControl::LineCount() const { return toInt(lines_.size()); }
+int32_t TMemoryEditorControl::LineCount() const { return lines_.count(); }
 
 UnicodeString TMemoryEditorControl::GetLine(int32_t index) const {
     if (index < 0 || index >= LineCount()) return {};
-    return lines_[size_t(index)];
+    return lines_.line(index);
 }
 
 int32_t TMemoryEditorControl::lineLength(int32_t line) const {
     if (line < 0 || line >= LineCount()) return 0;
-    return toInt(lines_[size_t(line)].length());
+    return lines_.length(line);
 }
 
 TMemoryEditorControl::Pos TMemoryEditorControl::endPos() const {
@@ -88,37 +59,45 @@ TMemoryEditorControl::Pos TMemoryEditorControl::clampPos(TTextPos pos) const {
 }
 
 UnicodeString TMemoryEditorControl::textBetween(Pos from, Pos to) const {
-    if (lines_.empty() || !(from < to)) return {};
-    const UnicodeString& first = lines_[size_t(from.line)];
-    if (from.line == to.line) return first.substr(size_t(from.col), size_t(to.col - from.col));
-    UnicodeString text = first.substr(size_t(from.col));
+    UnicodeString text;
+    if (lines_.empty() || !(from < to)) return text;
+    if (from.line == to.line) {
+        lines_.appendTo(text, from.line, from.col, to.col);
+        return text;
+    }
+    lines_.appendTo(text, from.line, from.col, lineLength(from.line));
     for (int32_t line = from.line + 1; line < to.line; ++line) {
         text.append(u"\r\n");
-        text.append(lines_[size_t(line)].view());
+        lines_.appendTo(text, line, 0, lineLength(line));
     }
     text.append(u"\r\n");
-    text.append(lines_[size_t(to.line)].view().substr(0, size_t(to.col)));
+    lines_.appendTo(text, to.line, 0, to.col);
     return text;
 }
 
 char16_t TMemoryEditorControl::charAt(Pos pos) const {
     if (pos.line < 0 || pos.line >= LineCount() || pos.col < 0 || pos.col >= lineLength(pos.line)) return 0;
-    return lines_[size_t(pos.line)][size_t(pos.col)];
+    return lines_.at(pos);
 }
 
 // ---- Changing text -----------------------------------------------------------------------------
 
 void TMemoryEditorControl::materialize() {
     if (!lines_.empty()) return;
-    lines_.emplace_back();
+    lines_.addFirstLine();
     record({Pos{}, Pos{}, Pos{}, {}, {}, true, false});
 }
 
 TMemoryEditorControl::Pos TMemoryEditorControl::edit(Pos from, Pos to, std::u16string_view text) {
     if (from == to && text.empty()) return from;
+    return editSharing(from, to, UnicodeString(text));
+}
+
+TMemoryEditorControl::Pos TMemoryEditorControl::editSharing(Pos from, Pos to, const UnicodeString& text) {
+    if (from == to && text.isEmpty()) return from;
     materialize();
-    Change change{from, to, Pos{}, textBetween(from, to), UnicodeString(text), false, false};
-    change.insertedEnd = applyReplace(from, to, text);
+    Change change{from, to, Pos{}, textBetween(from, to), text, false, false};
+    change.insertedEnd = applyReplace(from, to, text.view());
     const Pos end = change.insertedEnd;
     record(std::move(change));
     return end;
@@ -135,40 +114,7 @@ void TMemoryEditorControl::makeEmpty() {
 
 // The one place where lines change. Returns the end of the text put in.
 TMemoryEditorControl::Pos TMemoryEditorControl::applyReplace(Pos from, Pos to, std::u16string_view text) {
-    assert(!lines_.empty() && !(to < from));
-    const std::vector<std::u16string_view> pieces = splitLines(text);
-    const UnicodeString& firstLine = lines_[size_t(from.line)];
-    const UnicodeString& lastLine = lines_[size_t(to.line)];
-    const std::u16string_view tail = lastLine.view().substr(size_t(to.col));
-
-    std::vector<UnicodeString> replacement;
-    replacement.reserve(pieces.size());
-    UnicodeString head = firstLine.substr(0, size_t(from.col));
-    head.append(pieces.front());
-    Pos insertedEnd{from.line, toInt(head.length())};
-    if (pieces.size() == 1) {
-        head.append(tail);
-        replacement.push_back(std::move(head));
-    } else {
-        replacement.push_back(std::move(head));
-        for (size_t i = 1; i + 1 < pieces.size(); ++i) replacement.emplace_back(pieces[i]);
-        UnicodeString last(pieces.back());
-        insertedEnd = {from.line + toInt(pieces.size()) - 1, toInt(last.length())};
-        last.append(tail);
-        replacement.push_back(std::move(last));
-    }
-
-    // Reuse the slots of the lines replaced; only a change in the number of lines shifts the rest.
-    const size_t first = size_t(from.line);
-    const size_t oldCount = size_t(to.line - from.line) + 1;
-    const size_t common = std::min(oldCount, replacement.size());
-    for (size_t i = 0; i < common; ++i) lines_[first + i] = std::move(replacement[i]);
-    if (replacement.size() > oldCount)
-        lines_.insert(lines_.begin() + ptrdiff_t(first + common), std::make_move_iterator(replacement.begin() + ptrdiff_t(common)),
-                      std::make_move_iterator(replacement.end()));
-    else if (replacement.size() < oldCount)
-        lines_.erase(lines_.begin() + ptrdiff_t(first + common), lines_.begin() + ptrdiff_t(first + oldCount));
-
+    const Pos insertedEnd = lines_.replace(from, to, text);
     trackPositions(from, to, insertedEnd);
     columnMode_ = false;
     return insertedEnd;
@@ -215,7 +161,7 @@ void TMemoryEditorControl::SetText(const UnicodeString& text) {
     if (text.isEmpty())
         makeEmpty();
     else
-        edit(Pos{}, endPos(), text.view());
+        editSharing(Pos{}, endPos(), text);
     setSingle(Pos{}, Pos{});
 }
 
@@ -424,7 +370,7 @@ void TMemoryEditorControl::undo() {
         undoSteps_.pop_back();
         replaying_ = true;
         for (auto change = step.changes.rbegin(); change != step.changes.rend(); ++change) {
-            if (change->emptyAfter) lines_.emplace_back();
+            if (change->emptyAfter) lines_.addFirstLine();
             applyReplace(change->from, change->insertedEnd, change->removed.view());
             if (change->emptyBefore) lines_.clear();
         }
@@ -441,7 +387,7 @@ void TMemoryEditorControl::redo() {
         redoSteps_.pop_back();
         replaying_ = true;
         for (const Change& change : step.changes) {
-            if (change.emptyBefore) lines_.emplace_back();
+            if (change.emptyBefore) lines_.addFirstLine();
             applyReplace(change.from, change.removedEnd, change.inserted.view());
             if (change.emptyAfter) lines_.clear();
         }

@@ -1,6 +1,7 @@
 // The editor control without a window: the page of the command-line runner and of most tests.
 //
-// The text is a list of lines; an empty page has no lines at all. Every change goes through one
+// The text is a list of lines (TTextLines, compact enough for pages of hundreds of megabytes); an
+// empty page has no lines at all. Every change goes through one
 // primitive (replace a range by a text), which keeps carets, selections and markers on the text
 // they stood by and records the change for undo. Visual commands (scrolling, zoom, folding, focus)
 // do nothing here; there is no view, so page-wise movement uses a page of LinesInPage lines and
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "editor/EditorControl.h"
+#include "editor/TextLines.h"
 
 namespace plumet {
 
@@ -72,11 +74,7 @@ public:
 
 private:
     // 0-based line and code-unit column.
-    struct Pos {
-        int32_t line = 0;
-        int32_t col = 0;
-        friend auto operator<=>(const Pos&, const Pos&) = default;
-    };
+    using Pos = TLineCol;
     struct Selection {
         Pos anchor;
         Pos caret;
@@ -117,6 +115,8 @@ private:
 
     // Changing text; everything ends in applyReplace.
     Pos edit(Pos from, Pos to, std::u16string_view text);
+    // The same, keeping the very text given for undo: a whole page set is not copied.
+    Pos editSharing(Pos from, Pos to, const cws::UnicodeString& text);
     void materialize();
     void makeEmpty();
     Pos applyReplace(Pos from, Pos to, std::u16string_view text);
@@ -178,7 +178,7 @@ private:
     void cancelSelections();
     void insertLineKeepingCaret();
 
-    std::vector<cws::UnicodeString> lines_;
+    TTextLines lines_;
     SelectionState state_{{Selection{}}, 0};
     std::array<std::optional<Pos>, 10> markers_;
     cws::UnicodeString clipboard_;

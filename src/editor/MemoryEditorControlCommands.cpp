@@ -276,23 +276,23 @@ int TMemoryEditorControl::charClass(char16_t c) const {
 TMemoryEditorControl::Pos TMemoryEditorControl::wordRight(Pos p) const {
     const int32_t length = lineLength(p.line);
     if (p.col >= length) return p.line + 1 < LineCount() ? Pos{p.line + 1, 0} : p;
-    const UnicodeString& line = lines_[size_t(p.line)];
+    auto classAt = [this, &p](int32_t col) { return charClass(charAt({p.line, col})); };
     int32_t col = p.col;
-    const int cls = charClass(line[size_t(col)]);
+    const int cls = classAt(col);
     if (cls != ccSpace)
-        while (col < length && charClass(line[size_t(col)]) == cls) ++col;
-    while (col < length && charClass(line[size_t(col)]) == ccSpace) ++col;
+        while (col < length && classAt(col) == cls) ++col;
+    while (col < length && classAt(col) == ccSpace) ++col;
     return {p.line, col};
 }
 
 TMemoryEditorControl::Pos TMemoryEditorControl::wordLeft(Pos p) const {
     if (p.col == 0) return p.line > 0 ? Pos{p.line - 1, lineLength(p.line - 1)} : p;
-    const UnicodeString& line = lines_[size_t(p.line)];
+    auto classBefore = [this, &p](int32_t col) { return charClass(charAt({p.line, col - 1})); };
     int32_t col = p.col;
-    while (col > 0 && charClass(line[size_t(col - 1)]) == ccSpace) --col;
+    while (col > 0 && classBefore(col) == ccSpace) --col;
     if (col > 0) {
-        const int cls = charClass(line[size_t(col - 1)]);
-        while (col > 0 && charClass(line[size_t(col - 1)]) == cls) --col;
+        const int cls = classBefore(col);
+        while (col > 0 && classBefore(col) == cls) --col;
     }
     return {p.line, col};
 }
@@ -481,10 +481,10 @@ void TMemoryEditorControl::moveLines(bool down) {
     Selection selection = mainSelection();
     const UnicodeString block = textBetween({first, 0}, {last, lineLength(last)});
     if (down) {
-        const UnicodeString below = lines_[size_t(last + 1)];
+        const UnicodeString below = lines_.line(last + 1);
         edit({first, 0}, {last + 1, lineLength(last + 1)}, (below + u"\r\n" + block).view());
     } else {
-        const UnicodeString above = lines_[size_t(first - 1)];
+        const UnicodeString above = lines_.line(first - 1);
         edit({first - 1, 0}, {last, lineLength(last)}, (block + u"\r\n" + above).view());
     }
     // A selection ending at the start of the line below the block ends after the page's last line
@@ -507,12 +507,11 @@ void TMemoryEditorControl::unindentLines() {
     if (lines_.empty()) return;
     const auto [first, last] = selectedLines();
     for (int32_t line = first; line <= last; ++line) {
-        const UnicodeString& text = lines_[size_t(line)];
         int32_t count = 0;
-        if (!text.isEmpty() && text[0] == u'\t')
+        if (charAt({line, 0}) == u'\t')
             count = 1;
         else
-            while (count < tabWidth_ && count < int32_t(text.length()) && text[size_t(count)] == u' ') ++count;
+            while (count < tabWidth_ && charAt({line, count}) == u' ') ++count;
         if (count > 0) edit({line, 0}, {line, count}, {});
     }
 }

@@ -2,7 +2,8 @@
 # Command-line checks of plumet-run: plumet-run-cli.sh RUNNER CHECK runs the one named check in a
 # scratch folder and exits non-zero with a description of the first difference.
 set -u
-runner=$1
+# Absolute, since the checks run in a scratch folder.
+runner=$(realpath "$1")
 check=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -59,7 +60,7 @@ help)
   expect_status 0
   [ -s err ] && fail "--help wrote on stderr: $(cat err)"
   grep -q '^Usage: plumet-run ' out || fail "--help shows no usage line: $(cat out)"
-  for option in '-p PAGE' '-o OUT' '-i' '-n NAME' 'MACRO' '--help' '64' '66' '73'; do
+  for option in '-p PAGE' '-o OUT' '-i' '-n NAME' '-t SECONDS' ' -- ' 'MACRO' '--help' '64' '66' '73'; do
     grep -q -e "$option" out || fail "--help does not mention $option"
   done
   ;;
@@ -78,6 +79,14 @@ usage)
   expect_usage_error -p - -i hello.pas
   expect_usage_error -p page.md -i -o copy.md hello.pas
   expect_usage_error -p - -
+  # An empty argument names no file; -o '' used to write the page nowhere.
+  expect_usage_error -p page.md -o '' hello.pas
+  expect_usage_error -p '' hello.pas
+  for seconds in 0 0.0 -1 abc '' 1e3 inf nan ' 1' 1s . 1.2.3 0x10; do
+    expect_usage_error -t "$seconds" hello.pas
+  done
+  expect_usage_error hello.pas -t
+  expect_usage_error -- hello.pas hello.pas
   [ -e copy.md ] && fail "a usage error wrote the output"
   expect_file page.md 'page\n'
   ;;
@@ -120,10 +129,12 @@ unwritable-output)
   ;;
 
 page-line-breaks)
-  # The macro leaves the page alone: the page written is the page read, byte for byte.
+  # The macro leaves the page alone: the page written is the page read, byte for byte, whatever
+  # mixture of line breaks it has and whichever encoding its byte-order mark names.
   n=0
   for page in 'one\ntwo\nthree\n' 'one\r\ntwo\r\nthree\r\n' 'one\r\ntwo' '\xef\xbb\xbfcaf\xc3\xa9\r\n\xe6\x97\xa5\xe6\x9c\xac\r\n' \
-              '\xef\xbb\xbfone\ntwo' 'no line break' '' '\n\n'; do
+              '\xef\xbb\xbfone\ntwo' 'no line break' '' '\n\n' 'a\r\nb\nc\rd\n' 'x\r\r\ny\r' 'a\xe2\x80\xa8b' \
+              '\xff\xfea\x00\r\x00\n\x00\x00\xd8' '\xfe\xff\x00a\x00\n\xd8\x3d\xde\x00'; do
     n=$((n + 1))
     printf '%b' "$page" >"page$n.md"
     run -p "page$n.md" -o "copy$n.md" hello.pas
@@ -187,6 +198,117 @@ standard-input)
   run_input 'x\r\ny\r\n' -p - -o copy.md hello.pas
   expect_status 0 "page on stdin: "
   expect_file copy.md 'x\r\ny\r\n'
+  ;;
+
+options-end)
+  # After '--' every argument is the macro file, even one that looks like an option.
+  printf "PrintLn('dash');\n" >-x.pas
+  run -- -x.pas
+  expect_status 0 "-- -x.pas: "
+  expect_file out 'dash\n'
+  run -n text -- -x.pas
+  expect_status 0 "-n text -- -x.pas: "
+  expect_file out 'dash\n'
+  run -x.pas
+  expect_status 64 "-x.pas without --: "
+  ;;
+
+time-limit)
+  # A macro that never ends is stopped with a run-time error; one that ends in time is not.
+  printf "PrintLn('start');\nwhile True do ;\n" >forever.pas
+  run -t 0.3 forever.pas
+  expect_status 2 "-t 0.3 on an endless loop: "
+  grep -q '^start$' out || fail "the output printed before the stop is missing: $(cat out)"
+  grep -q '^Runtime Error: Script was stopped' out || fail "no run-time error for the stop: $(cat out)"
+  expect_err_has 'time limit'
+  run -t 30 hello.pas
+  expect_status 0 "-t 30 on a short macro: "
+  expect_file out 'hi\n'
+  [ -s err ] && fail "a macro within its time limit wrote on stderr: $(cat err)"
+  ;;
+
+stdout-errors)
+  # A full disk or a reader that went away is an output that cannot be written: exit 73 and a
+  # message, never a silent 0. The page still goes to its own file.
+  printf 'page\n' >page.md
+  for args in 'hello.pas' '--help' '-p page.md -o - hello.pas'; do
+    # shellcheck disable=SC2086
+    "$runner" $args >/dev/full 2>err
+    status=$?
+    expect_status 73 "plumet-run $args >/dev/full: "
+    expect_err_has 'standard output'
+  done
+  "$runner" -p page.md -o copy.md hello.pas >/dev/full 2>err
+  status=$?
+  expect_status 73 "messages to /dev/full with -o copy.md: "
+  expect_file copy.md 'page\n'
+  # A pipe whose reader is gone, made without a race: the read end is closed before the start.
+  python3 -c '
+import os, subprocess, sys
+read, write = os.pipe()
+os.close(read)
+with open("err", "wb") as err:
+    sys.exit(subprocess.run(sys.argv[1:], stdout=write, stderr=err).returncode)
+' "$runner" hello.pas
+  status=$?
+  expect_status 73 "standard output without a reader: "
+  expect_err_has 'standard output'
+  ;;
+
+special-targets)
+  # A pipe or a device named as the page's target is written through; renaming a file over it
+  # would take it away from whoever uses it.
+  printf 'one\r\ntwo\r\n' >page.md
+  mkfifo pipe
+  timeout 10 cat pipe >got &
+  run -p page.md -o pipe hello.pas
+  wait
+  expect_status 0 "-o pipe: "
+  [ -p pipe ] || fail "-o replaced the pipe"
+  expect_file got 'one\r\ntwo\r\n'
+  # -i on a pipe: the page is read from it and written back into it.
+  { printf 'x\ny\n' >pipe; timeout 10 cat pipe >got; } &
+  run -p pipe -i hello.pas
+  wait
+  expect_status 0 "-i on a pipe: "
+  [ -p pipe ] || fail "-i replaced the pipe"
+  expect_file got 'x\ny\n'
+  # A symbolic link to a pipe reaches the pipe.
+  ln -s pipe link
+  timeout 10 cat pipe >got &
+  run -p page.md -o link hello.pas
+  wait
+  expect_status 0 "-o link-to-pipe: "
+  [ -L link ] && [ -p pipe ] || fail "-o replaced the link or the pipe"
+  expect_file got 'one\r\ntwo\r\n'
+  # /dev/stdout redirected to a file: the page follows the messages there, as with -o -.
+  run -p page.md -o /dev/stdout hello.pas
+  expect_status 0 "-o /dev/stdout: "
+  expect_file out 'hi\none\r\ntwo\r\n'
+  ;;
+
+out-of-memory)
+  # Running out of memory outside the macro is a clear failure of the stage it happens in, never
+  # an abort. The limit is on address space, which a sanitizer takes a great deal of at start: a
+  # runner that cannot start within it is a sanitizer build, and the check is skipped (77); run it
+  # by hand against the release build.
+  limit=150000 # KiB
+  if ! (ulimit -v $limit && "$runner" hello.pas >/dev/null 2>&1); then
+    echo "SKIP: $runner cannot start within $limit KiB of address space (a sanitizer build?)"
+    exit 77
+  fi
+  # An endless page on standard input: reading it runs out of memory.
+  yes | (ulimit -v $limit && "$runner" -p - hello.pas >out 2>err)
+  status=$?
+  expect_status 66 "endless page: "
+  expect_err_has 'memory'
+  [ -s out ] && fail "endless page: stdout is not empty: $(cat out)"
+  # A macro too large to compile within the limit, though small enough to read.
+  yes 'PrintLn(1);' | head -n 1000000 >big.pas
+  (ulimit -v $limit && "$runner" big.pas >out 2>err)
+  status=$?
+  expect_status 2 "macro too large to compile: "
+  expect_err_has 'memory'
   ;;
 
 *)

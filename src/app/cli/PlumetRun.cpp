@@ -1,110 +1,47 @@
 // plumet-run: the run command without a window. A macro applied to a page file; the message
 // pane's text on standard output.
-#include <cstdio>
+#include <csignal>
 #include <filesystem>
 #include <iostream>
-#include <iterator>
+#include <memory>
+#include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "api/EditorApi.h"
 #include "api/cwsComp.h"
 #include "app/RunCommand.h"
+#include "app/cli/ByteSink.h"
+#include "app/cli/CommandLine.h"
+#include "app/cli/PageFile.h"
+#include "app/cli/TextWriter.h"
 #include "editor/MemoryEditorControl.h"
 #include "script/util/cwsExceptions.h"
-#include "script/util/cwsStream.h"
-#include "script/util/cwsTextFile.h"
 
 namespace {
+
+using plumet::cli::EInputError;
+using plumet::cli::OpenPageTarget;
+using plumet::cli::OpenStandardOutput;
+using plumet::cli::ReadTextFile;
+using plumet::cli::TCommandLine;
+using plumet::cli::TByteSink;
+using plumet::cli::TTextEncoding;
+using plumet::cli::TTextFile;
+using plumet::cli::TTextWriter;
+using plumet::cli::WritePage;
+using plumet::cli::WriteWithLfBreaks;
 
 constexpr int kExitOk = 0, kExitCompileErrors = 1, kExitRunErrors = 2, kExitUsage = 64, kExitNoInput = 66,
               kExitCantCreate = 73;
 
-const char kHelp[] =
-    "Usage: plumet-run [-p PAGE] [-o OUT | -i] [-n markdown|pukiwiki|text] MACRO\n"
-    "\n"
-    "Compiles the macro file MACRO and runs it against the page, as the editor's Run command does,\n"
-    "and writes what the message pane would show to standard output.\n"
-    "\n"
-    "  -p PAGE   the page (UTF-8, a byte-order mark allowed); without it the page is empty.\n"
-    "            The page text is the file's content exactly: a final line break gives an empty\n"
-    "            last line.\n"
-    "  -o OUT    write the page after the run to OUT ('-' for standard output)\n"
-    "  -i        write the page after the run back into PAGE\n"
-    "            The page is written with the line breaks the input used (LF when it had none)\n"
-    "            and keeps its byte-order mark; a file is replaced whole, never half-written.\n"
-    "  -n NAME   the notation: markdown (default), pukiwiki or text\n"
-    "  MACRO     the macro file, or '-' for standard input\n"
-    "  --help    this text\n"
-    "\n"
-    "Exit status: 0 no errors, 1 compile errors, 2 run-time errors, 64 usage error,\n"
-    "66 an input cannot be read or is not valid UTF-8, 73 the output cannot be written.\n";
-
-struct Input {
-    cws::UnicodeString Text;
-    bool Bom = false;
-    std::u16string LineBreak = u"\n";
-};
-
-struct InputError {
-    std::string Message;
-};
-
-std::string readBytes(const std::string& name) {
-    if (name == "-") return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    cws::TFileStream file(cws::UnicodeString::fromUtf8(name), cws::TFileStreamMode::fsmRead);
-    return file.ReadAll();
-}
-
-Input readInput(const std::string& name) {
-    Input input;
-    std::string bytes;
-    try {
-        bytes = readBytes(name);
-    } catch (const cws::Exception& e) {
-        throw InputError{e.what()};
-    }
-    input.Bom = bytes.rfind("\xEF\xBB\xBF", 0) == 0;
-    try {
-        input.Text = cws::decodeTextBytes(bytes);
-    } catch (const cws::Exception& e) {
-        throw InputError{name + ": " + e.what()};
-    }
-    std::u16string_view text = input.Text.view();
-    size_t at = text.find_first_of(u"\r\n");
-    if (at != std::u16string_view::npos) {
-        if (text[at] == u'\n') input.LineBreak = u"\n";
-        else if (at + 1 < text.size() && text[at + 1] == u'\n') input.LineBreak = u"\r\n";
-        else input.LineBreak = u"\r";
-    }
-    return input;
-}
-
-// The control joins lines with CR LF; the page is written with the input's own line breaks.
-std::string pageBytes(const cws::UnicodeString& text, const Input& page) {
-    std::u16string out;
-    std::u16string_view view = text.view();
-    for (size_t i = 0; i < view.size(); ++i) {
-        if (view[i] == u'\r' && i + 1 < view.size() && view[i + 1] == u'\n') {
-            out += page.LineBreak;
-            ++i;
-        } else {
-            out += view[i];
-        }
-    }
-    return cws::encodeTextBytes(cws::UnicodeString(out), !page.Bom);
-}
-
-void writeOutput(const std::string& name, const std::string& bytes) {
-    if (name == "-") {
-        std::cout.write(bytes.data(), std::streamsize(bytes.size()));
-        std::cout.flush();
-        if (!std::cout) throw cws::EStreamError(cws::u8s("cannot write to standard output"));
-        return;
-    }
-    cws::TReplacingFileStream file(cws::UnicodeString::fromUtf8(name));
-    file.Write(bytes.data(), bytes.size());
-    file.Commit();
+// The message pane's text, on standard output (where the page may follow).
+void showMessages(TByteSink& out, const plumet::TRunReport& report) {
+    TTextWriter writer(out, TTextEncoding::Utf8);
+    WriteWithLfBreaks(writer, report.Messages.view());
+    WriteWithLfBreaks(writer, report.Printed.view());
+    writer.Finish();
 }
 
 std::string macroFolder(const std::string& macroPath) {
@@ -117,98 +54,134 @@ int usage(const std::string& problem) {
     return kExitUsage;
 }
 
+const char* displayName(const std::string& path) { return path == "-" ? "standard input" : path.c_str(); }
+
+// Out of memory is a failure of the stage it happens in, reported as such, never an abort. The
+// message is put together without allocating.
+int outOfMemory(const char* doing, const char* what, int status) {
+    std::cerr << "plumet-run: not enough memory to " << doing << what << "\n";
+    return status;
+}
+
+// A failure that ends a stage: an input that cannot be read, an output that cannot be written, an
+// engine fault outside the macro.
+int failed(const std::exception& e, int status) {
+    std::cerr << "plumet-run: " << e.what() << "\n";
+    return status;
+}
+
+int showHelp() {
+    try {
+        const std::unique_ptr<TByteSink> out = OpenStandardOutput();
+        out->Write(plumet::cli::kHelpText);
+        out->Finish();
+    } catch (const std::exception& e) {
+        return failed(e, kExitCantCreate);
+    }
+    return kExitOk;
+}
+
+// The macro, and the page put into the control.
+int loadInputs(const TCommandLine& line, TTextFile& macro, TTextFile& page, plumet::TMemoryEditorControl& control) {
+    const char* reading = displayName(line.MacroPath);
+    try {
+        macro = ReadTextFile(line.MacroPath);
+        if (line.PagePath.empty()) return kExitOk;
+        reading = displayName(line.PagePath);
+        page = ReadTextFile(line.PagePath);
+        control.SetText(page.Text);
+    } catch (const EInputError& e) {
+        std::cerr << "plumet-run: " << e.Message << "\n";
+        return kExitNoInput;
+    } catch (const std::bad_alloc&) {
+        return outOfMemory("read ", reading, kExitNoInput);
+    } catch (const cws::EOutOfMemory&) {
+        return outOfMemory("read ", reading, kExitNoInput);
+    } catch (const std::exception& e) {
+        return failed(e, kExitNoInput);
+    }
+    return kExitOk;
+}
+
+// Empty when the run failed outside the macro; the failure is reported here.
+std::optional<plumet::TRunReport> runMacro(const TCommandLine& line, const TTextFile& macro,
+                                           plumet::TMemoryEditorControl& control) {
+    try {
+        plumet::TEditorApi editor(control);
+        plumet::TCorvidWebScript engine;
+        engine.Config.TimeoutMilliseconds = line.TimeoutMilliseconds;
+        // A macro finds the units that sit next to it.
+        if (line.MacroPath != "-")
+            engine.Config.ScriptPaths.push_back(cws::UnicodeString::fromUtf8(macroFolder(line.MacroPath)));
+        return plumet::RunMacro(engine, editor, line.NotationIndex, macro.Text);
+    } catch (const std::bad_alloc&) {
+        outOfMemory("run the macro", "", kExitRunErrors);
+    } catch (const cws::EOutOfMemory&) {
+        outOfMemory("run the macro", "", kExitRunErrors);
+    } catch (const std::exception& e) {
+        failed(e, kExitRunErrors);
+    }
+    return std::nullopt;
+}
+
+int runStatus(const plumet::TRunReport& report) {
+    if (report.TimedOut)
+        std::cerr << "plumet-run: the macro ran longer than the time limit given with -t and was stopped\n";
+    if (report.CompileErrors) return kExitCompileErrors;
+    return report.RunErrors ? kExitRunErrors : kExitOk;
+}
+
+// The messages on standard output, then the page to its target (after the messages when that is
+// standard output too). Answers kExitOk, or kExitCantCreate when either could not be written.
+int writeOutputs(const TCommandLine& line, const plumet::TRunReport& report, const plumet::TMemoryEditorControl& control,
+                 const TTextFile& page) {
+    const std::string& target = line.PageTarget();
+    int status = kExitOk;
+    std::unique_ptr<TByteSink> out;
+    try {
+        out = OpenStandardOutput();
+        showMessages(*out, report);
+        if (target != "-") out->Finish();
+    } catch (const std::bad_alloc&) {
+        status = outOfMemory("write to standard output", "", kExitCantCreate);
+        out.reset();
+    } catch (const std::exception& e) {
+        status = failed(e, kExitCantCreate);
+        out.reset();
+    }
+    if (target.empty() || (target == "-" && !out)) return status;
+    try {
+        std::unique_ptr<TByteSink> pageOut = target == "-" ? std::move(out) : OpenPageTarget(target);
+        WritePage(*pageOut, control, page);
+        pageOut->Finish();
+    } catch (const std::bad_alloc&) {
+        return outOfMemory("write ", target == "-" ? "to standard output" : target.c_str(), kExitCantCreate);
+    } catch (const std::exception& e) {
+        return failed(e, kExitCantCreate);
+    }
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string pagePath, outPath, macroPath, notation = "markdown";
-    bool inPlace = false, haveMacro = false;
-    std::vector<std::string> args(argv + 1, argv + argc);
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](const char* option) -> const std::string* {
-            if (i + 1 >= args.size()) return nullptr;
-            (void)option;
-            return &args[++i];
-        };
-        if (a == "--help" || a == "-h") {
-            std::cout << kHelp;
-            return kExitOk;
-        } else if (a == "-p") {
-            const std::string* v = value("-p");
-            if (!v) return usage("option -p needs a file");
-            pagePath = *v;
-        } else if (a == "-o") {
-            const std::string* v = value("-o");
-            if (!v) return usage("option -o needs a file");
-            outPath = *v;
-        } else if (a == "-i") {
-            inPlace = true;
-        } else if (a == "-n") {
-            const std::string* v = value("-n");
-            if (!v) return usage("option -n needs a notation");
-            notation = *v;
-        } else if (a.size() > 1 && a[0] == '-' ) {
-            return usage("unknown option " + a);
-        } else if (!haveMacro) {
-            macroPath = a;
-            haveMacro = true;
-        } else {
-            return usage("only one macro file may be given");
-        }
-    }
-    if (!haveMacro) return usage("no macro file given");
-    if (inPlace && !outPath.empty()) return usage("-o and -i cannot be used together");
-    if (inPlace && (pagePath.empty() || pagePath == "-")) return usage("-i needs a page file given with -p");
-    if (macroPath == "-" && pagePath == "-") return usage("the macro and the page cannot both be standard input");
-    int notationIndex;
-    if (notation == "markdown") notationIndex = 0;
-    else if (notation == "pukiwiki") notationIndex = 1;
-    else if (notation == "text") notationIndex = 2;
-    else return usage("unknown notation " + notation + " (markdown, pukiwiki or text)");
-
-    Input macro, page;
+    // A reader that went away is a write error like any other: reported, with the page still
+    // written to its file.
+    std::signal(SIGPIPE, SIG_IGN);
+    TCommandLine line;
     try {
-        macro = readInput(macroPath);
-        if (!pagePath.empty()) page = readInput(pagePath);
-    } catch (const InputError& e) {
-        std::cerr << "plumet-run: " << e.Message << "\n";
-        return kExitNoInput;
+        line = plumet::cli::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const plumet::cli::EUsageError& e) {
+        return usage(e.Problem);
     }
+    if (line.ShowHelp) return showHelp();
 
+    TTextFile macro, page;
     plumet::TMemoryEditorControl control;
-    control.SetText(page.Text);
-    plumet::TEditorApi editor(control);
-    plumet::TCorvidWebScript engine;
-    // A macro finds the units that sit next to it.
-    if (macroPath != "-") engine.Config.ScriptPaths.push_back(cws::UnicodeString::fromUtf8(macroFolder(macroPath)));
-    plumet::TRunReport report;
-    try {
-        report = plumet::RunMacro(engine, editor, notationIndex, macro.Text);
-    } catch (const cws::Exception& e) {
-        std::cerr << "plumet-run: " << e.what() << "\n";
-        return kExitRunErrors;
-    }
-
-    std::string messages = report.MessageText.toUtf8();
-    std::string shown;
-    shown.reserve(messages.size());
-    for (size_t i = 0; i < messages.size(); ++i) {
-        if (messages[i] == '\r' && i + 1 < messages.size() && messages[i + 1] == '\n') continue;
-        shown += messages[i];
-    }
-    std::cout << shown;
-    std::cout.flush();
-
-    std::string target = inPlace ? pagePath : outPath;
-    if (!target.empty()) {
-        try {
-            writeOutput(target, pageBytes(control.GetText(), page));
-        } catch (const cws::Exception& e) {
-            std::cerr << "plumet-run: " << target << ": " << e.what() << "\n";
-            return kExitCantCreate;
-        }
-    }
-    if (report.CompileErrors) return kExitCompileErrors;
-    if (report.RunErrors) return kExitRunErrors;
-    return kExitOk;
+    if (const int status = loadInputs(line, macro, page, control); status != kExitOk) return status;
+    const std::optional<plumet::TRunReport> report = runMacro(line, macro, control);
+    if (!report) return kExitRunErrors;
+    const int status = runStatus(*report);
+    const int writeStatus = writeOutputs(line, *report, control, page);
+    return writeStatus != kExitOk ? writeStatus : status;
 }

@@ -1,0 +1,33 @@
+// What plumet-run is asked to do, read from its arguments.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plumet::cli {
+
+struct TCommandLine {
+    std::string MacroPath;  // "-" for standard input
+    std::string PagePath;   // empty: the page starts empty; "-" for standard input
+    std::string OutPath;    // empty: the page is not written; "-" for standard output
+    bool InPlace = false;   // the page goes back into PagePath
+    int32_t NotationIndex = 0;
+    int64_t TimeoutMilliseconds = 0;  // 0: no time limit
+    bool ShowHelp = false;
+
+    // Where the page goes after the run; empty when nowhere.
+    const std::string& PageTarget() const { return InPlace ? PagePath : OutPath; }
+};
+
+// The arguments do not form a command; the message says why.
+struct EUsageError {
+    std::string Problem;
+};
+
+// Raises EUsageError. With --help anywhere before "--", only ShowHelp is meaningful.
+TCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+extern const char kHelpText[];
+
+} // namespace plumet::cli
