@@ -2,10 +2,26 @@
 
 #include "api/EditorApi.h"
 #include "api/cwsComp.h"
+#include "script/runtime/cwsProgram.h"
 #include "script/util/cwsExceptions.h"
 #include "script/util/cwsNumberText.h"
 
 namespace plumet {
+
+TRunReport::TRunReport() = default;
+TRunReport::~TRunReport() = default;
+TRunReport::TRunReport(TRunReport&&) noexcept = default;
+TRunReport& TRunReport::operator=(TRunReport&&) noexcept = default;
+
+void TRunReport::ForEachPrintedPiece(const std::function<void(std::u16string_view)>& visit) const {
+    if (Run) Run->Output().ForEachTextPiece(visit);
+}
+
+cws::UnicodeString TRunReport::MessageText() const {
+    cws::UnicodeString text = Messages;
+    ForEachPrintedPiece([&](std::u16string_view piece) { text += piece; });
+    return text;
+}
 
 TRunReport RunMacro(TCorvidWebScript& engine, TEditorApi& editor, int32_t notationIndex, const cws::UnicodeString& macro) {
     if (notationIndex < 0 || notationIndex > 2)
@@ -22,7 +38,7 @@ TRunReport RunMacro(TCorvidWebScript& engine, TEditorApi& editor, int32_t notati
         if (!runText.isEmpty()) report.Messages = runText + u"\r\n";
         report.RunErrors = execution->RunMessages().ErrorTotal() > 0;
         report.TimedOut = execution->TimedOut();
-        report.Printed = execution->Output().ToText();
+        report.Run = execution;
     }
     editor.CloseUnclosedUndoBlock();
     return report;

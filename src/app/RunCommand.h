@@ -3,24 +3,38 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string_view>
 
+#include "script/util/cwsRefCounted.h"
 #include "script/util/cwsUnicodeString.h"
+
+namespace cws {
+class IcwsProgramExecution;
+}
 
 namespace plumet {
 
 class TCorvidWebScript;
 class TEditorApi;
 
-// The message pane's text after the run is Messages followed by Printed. They are kept apart so
-// that a large printed text is never copied to be joined.
+// The message pane's text after the run is Messages followed by what the macro printed. The
+// printed text stays with the run and is read piece by piece, so that a large output (one that
+// ran the macro out of memory, say) is never copied whole to be shown.
 struct TRunReport {
+    TRunReport();
+    ~TRunReport();
+    TRunReport(TRunReport&&) noexcept;
+    TRunReport& operator=(TRunReport&&) noexcept;
+
     cws::UnicodeString Messages;  // the compile messages, or the run-time messages and a blank line
-    cws::UnicodeString Printed;   // what the macro printed
+    cws::Ref<cws::IcwsProgramExecution> Run;  // none when compiling failed
     bool CompileErrors = false;
     bool RunErrors = false;
     bool TimedOut = false;  // the configuration's time limit stopped the run
 
-    cws::UnicodeString MessageText() const { return Messages + Printed; }
+    void ForEachPrintedPiece(const std::function<void(std::u16string_view)>& visit) const;
+    cws::UnicodeString MessageText() const;
 };
 
 // notationIndex: 0 Markdown-style, 1 PukiWiki-style, 2 Text; any other raises ERangeError

@@ -311,6 +311,31 @@ out-of-memory)
   expect_err_has 'memory'
   ;;
 
+printed-before-out-of-memory)
+  # A macro that prints until memory runs out: the run-time error with its position, then
+  # everything printed up to that point. A sanitizer build is limited per allocation instead of
+  # by address space, which it cannot start within.
+  cat >grow.pas <<'PAS'
+procedure Grow(s: String);
+begin
+  Print(s);
+  Grow(s + s);
+end;
+Grow('xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx');
+PAS
+  if ldd "$runner" 2>/dev/null | grep -q libasan; then
+    ASAN_OPTIONS=max_allocation_size_mb=64:allocator_may_return_null=1 "$runner" grow.pas >out 2>err
+  else
+    (ulimit -v 400000 && "$runner" grow.pas >out 2>err)
+  fi
+  status=$?
+  expect_status 2 "printing until out of memory: "
+  head -n 1 out | grep -q '^Runtime Error: Out of memory in Grow \[line: [0-9]*, column: [0-9]*\]$' ||
+    fail "first line: $(head -c 200 out)"
+  [ "$(tail -c 32 out)" = "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx" ] || fail "the printed text is missing"
+  [ "$(wc -c <out)" -gt 1000000 ] || fail "only $(wc -c <out) bytes shown"
+  ;;
+
 *)
   fail "no such check"
   ;;

@@ -40,7 +40,7 @@ constexpr int kExitOk = 0, kExitCompileErrors = 1, kExitRunErrors = 2, kExitUsag
 void showMessages(TByteSink& out, const plumet::TRunReport& report) {
     TTextWriter writer(out, TTextEncoding::Utf8);
     WriteWithLfBreaks(writer, report.Messages.view());
-    WriteWithLfBreaks(writer, report.Printed.view());
+    report.ForEachPrintedPiece([&](std::u16string_view piece) { WriteWithLfBreaks(writer, piece); });
     writer.Finish();
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
+#include <string>
 
 #include "script/runtime/cwsExprs.h"
 #include "script/runtime/cwsGuardian.h"
@@ -41,6 +43,34 @@ void TcwsDefaultResult::AppendLineBreak() { stream_->WriteString(u"\r\n"); }
 void TcwsDefaultResult::ClearOutput() { stream_->Clear(); }
 
 UnicodeString TcwsDefaultResult::ToText() const { return stream_->ToUnicodeString(); }
+
+void TcwsDefaultResult::ForEachTextPiece(const std::function<void(std::u16string_view)>& visit) const {
+    // Blocks may split a code unit, so the bytes go through a buffer of whole code units.
+    constexpr size_t kPieceUnits = 32768;
+    std::u16string piece(kPieceUnits + 1, u'\0');
+    size_t bytesHeld = 0;
+    auto flush = [&](bool last) {
+        size_t units = bytesHeld / sizeof(char16_t);
+        if (!last && units > 0 && piece[units - 1] == u'\r') --units;  // its LF may come next
+        if (units > 0) visit(std::u16string_view(piece.data(), units));
+        const size_t kept = bytesHeld - units * sizeof(char16_t);
+        auto* bytes = reinterpret_cast<char*>(piece.data());
+        std::memmove(bytes, bytes + units * sizeof(char16_t), kept);
+        bytesHeld = kept;
+    };
+    stream_->ForEachBlock([&](const char* bytes, size_t count) {
+        while (count > 0) {
+            const size_t room = kPieceUnits * sizeof(char16_t) - bytesHeld;
+            const size_t take = count < room ? count : room;
+            std::memcpy(reinterpret_cast<char*>(piece.data()) + bytesHeld, bytes, take);
+            bytesHeld += take;
+            bytes += take;
+            count -= take;
+            if (bytesHeld == kPieceUnits * sizeof(char16_t)) flush(false);
+        }
+    });
+    flush(true);
+}
 
 // --- programs ---
 

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 #include "script/base/cwsErrors.h"
@@ -34,6 +36,11 @@ public:
     virtual void AppendLineBreak() { AppendText(u"\r\n"); }
     virtual void ClearOutput() = 0;
     virtual UnicodeString ToText() const = 0;
+    // The text in pieces, none ending between CR and LF; a large output need not be copied whole.
+    virtual void ForEachTextPiece(const std::function<void(std::u16string_view)>& visit) const {
+        const UnicodeString text = ToText();
+        if (!text.isEmpty()) visit(text.view());
+    }
 };
 
 class TcwsDefaultResult final : public TcwsResult {
@@ -45,6 +52,7 @@ public:
     void AppendLineBreak() override;
     void ClearOutput() override;
     UnicodeString ToText() const override;
+    void ForEachTextPiece(const std::function<void(std::u16string_view)>& visit) const override;
 
 private:
     std::unique_ptr<TWriteOnlyBlockStream> stream_;

@@ -166,6 +166,11 @@ std::string TWriteOnlyBlockStream::ToBytes() const {
     return bytes;
 }
 
+void TWriteOnlyBlockStream::ForEachBlock(const std::function<void(const char*, size_t)>& visit) const {
+    for (const Block* b = first_; b; b = b->next)
+        if (b->used) visit(b->data(), b->used);
+}
+
 std::vector<size_t> TWriteOnlyBlockStream::BlockSizes() const {
     std::vector<size_t> sizes;
     for (const Block* b = first_; b; b = b->next)

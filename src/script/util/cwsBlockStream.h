@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,6 +46,9 @@ public:
     // The whole content as UTF-16 text; raises EStreamError when the size is odd.
     UnicodeString ToUnicodeString() const;
     std::string ToBytes() const;
+
+    // The content block by block, in order, without copying it whole.
+    void ForEachBlock(const std::function<void(const char* bytes, size_t count)>& visit) const;
 
     // The data sizes of the blocks that hold data, in order (how the content is laid out).
     std::vector<size_t> BlockSizes() const;

@@ -227,3 +227,21 @@ TEST(Execution, AssignmentRewrites) {
     auto run = b.Run();
     EXPECT_EQ(ProgramBuilder::Output(*run), "aby\r\n");
 }
+
+TEST(Execution, PrintedTextIsReadInPiecesThatKeepLineBreaksWhole) {
+    // A CR LF straddling the first piece's end (32768 code units) stays together in the next one.
+    TcwsDefaultResult result;
+    result.AppendText(std::u16string(32767, u'x'));
+    result.AppendLineBreak();
+    result.AppendText(u"tail");
+    std::u16string joined;
+    std::vector<std::u16string> pieces;
+    result.ForEachTextPiece([&](std::u16string_view piece) {
+        pieces.emplace_back(piece);
+        joined += piece;
+    });
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0], std::u16string(32767, u'x'));
+    EXPECT_EQ(pieces[1], u"\r\ntail");
+    EXPECT_EQ(joined, result.ToText().view());
+}
