@@ -38,21 +38,6 @@ UnicodeString ShortenForMessage(std::u16string_view text) {
     return UnicodeString(text.substr(0, keep)) + u"...";
 }
 
-std::u16string_view HintsLevelName(TcwsHintsLevel level) noexcept {
-    switch (level) {
-    case TcwsHintsLevel::hlDisabled: return u"Disabled";
-    case TcwsHintsLevel::hlNormal: return u"Normal";
-    case TcwsHintsLevel::hlStrict: return u"Strict";
-    case TcwsHintsLevel::hlPedantic: return u"Pedantic";
-    }
-    return u"";
-}
-
-void TcwsAutoFixAction::Detach() {
-    if (Message && Message->AutoFix.get() == this) (void)Message->AutoFix.release();
-    Message = nullptr;
-}
-
 UnicodeString TcwsAFAAddImplementation::CodeForDeclaration(std::u16string_view declaration) {
     std::u16string text;
     size_t parens = declaration.find(u"()");
@@ -175,10 +160,6 @@ TErrorMessage* TcwsCompileMessageList::ReportError(const TScriptPos& pos, const 
                                                    TErrorMessageKind kind) {
     if (kind == TErrorMessageKind::emCompiler) return addOnce<TCompilerErrorMessage>(pos, text);
     return addOnce<TSyntaxErrorMessage>(pos, text);
-}
-
-TErrorMessage* TcwsCompileMessageList::ReportException(const TScriptPos& pos, const Exception& e) {
-    return addOnce<TSyntaxErrorMessage>(pos, e.Message());
 }
 
 void TcwsCompileMessageList::ReportAbort(const TScriptPos& pos, const UnicodeString& text, TErrorMessageKind kind) {

@@ -23,7 +23,6 @@ class TScriptMessage;
 class TClassSymbol;
 
 enum class TcwsHintsLevel : uint8_t { hlDisabled = 0, hlNormal = 1, hlStrict = 2, hlPedantic = 3 };
-std::u16string_view HintsLevelName(TcwsHintsLevel level) noexcept;
 
 enum class TMessagesPhase : uint8_t { mpCompiling = 0, mpAborted = 1, mpCompleted = 2 };
 
@@ -62,7 +61,6 @@ public:
     explicit TcwsAutoFixAction(UnicodeString caption) : Caption(std::move(caption)) {}
     virtual ~TcwsAutoFixAction() = default;
     virtual void Apply(IAutoFixBuffer& buffer) = 0;
-    void Detach();
 
     UnicodeString Caption;
     TScriptMessage* Message = nullptr;
@@ -215,7 +213,6 @@ public:
     TWarningMessage* ReportWarning(const TScriptPos& pos, const UnicodeString& text);
     TErrorMessage* ReportError(const TScriptPos& pos, const UnicodeString& text,
                                TErrorMessageKind kind = TErrorMessageKind::emSyntax);
-    TErrorMessage* ReportException(const TScriptPos& pos, const Exception& e);
     [[noreturn]] void ReportAbort(const TScriptPos& pos, const UnicodeString& text,
                                   TErrorMessageKind kind = TErrorMessageKind::emSyntax);
 

@@ -115,13 +115,5 @@ const TTokenTypes& ReservedWords() noexcept {
     return set;
 }
 
-const TTokenTypes& ContextualWords() noexcept {
-    static const TTokenTypes set = [] {
-        TTokenTypes s;
-        for (TTokenType t : kContextual) s.Include(t);
-        return s;
-    }();
-    return set;
-}
 
 } // namespace cws

@@ -15,8 +15,7 @@ bool IsWordStart(char16_t c) noexcept;
 // letters after the first to be lower case.
 TTokenType KeywordTokenType(std::u16string_view text, bool lowerOnly) noexcept;
 
-// The keywords that can never be names, and the contextual ones.
+// The keywords that can never be names.
 const TTokenTypes& ReservedWords() noexcept;
-const TTokenTypes& ContextualWords() noexcept;
 
 } // namespace cws

@@ -398,11 +398,6 @@ void TTokenizer::InjectToken(TTokenType t, const TScriptPos& pos) {
     token_->Pos = pos;
 }
 
-void TTokenizer::InjectString(const TScriptPos& pos, const UnicodeString& s) {
-    InjectToken(ttStrVal, pos);
-    token_->Str = s;
-}
-
 void TTokenizer::InjectInteger(const TScriptPos& pos, int64_t i) {
     InjectToken(ttIntVal, pos);
     token_->IntValue = i;

@@ -142,7 +142,6 @@ public:
     void Discard();
     void Advance();
     void InjectToken(TTokenType t, const TScriptPos& pos);
-    void InjectString(const TScriptPos& pos, const UnicodeString& s);
     void InjectInteger(const TScriptPos& pos, int64_t i);
     void InjectName(const TScriptPos& pos, const UnicodeString& s);
 

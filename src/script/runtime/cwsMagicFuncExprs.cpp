@@ -8,11 +8,6 @@
 
 namespace cws {
 
-char16_t TExprBaseListExec::AsChar(size_t i, char16_t fallback) const {
-    UnicodeString s = AsString(i);
-    return s.isEmpty() ? fallback : s[0];
-}
-
 Variant TInternalMagicFunction::DoEvalAsVariant(const TExprBaseListExec& args) {
     DoEvalProc(args);
     return {};

@@ -40,8 +40,6 @@ void TcwsDefaultResult::AppendInteger(int64_t value) {
 
 void TcwsDefaultResult::AppendLineBreak() { stream_->WriteString(u"\r\n"); }
 
-void TcwsDefaultResult::ClearOutput() { stream_->Clear(); }
-
 UnicodeString TcwsDefaultResult::ToText() const { return stream_->ToUnicodeString(); }
 
 void TcwsDefaultResult::ForEachTextPiece(const std::function<void(std::u16string_view)>& visit) const {
@@ -125,32 +123,14 @@ TcwsProcedure* TcwsMainProgram::NewProcedure(TcwsProgram* parent, TFuncSymbol* r
     return procedure;
 }
 
-bool TcwsMainProgram::HasNoCode() const {
-    auto empty = [](const TExprBase* code) { return !code || dynamic_cast<const TNullExpr*>(code); };
-    return empty(MainCode) && empty(InitCode) && empty(FinalCode);
-}
-
 Ref<IcwsProgramExecution> TcwsMainProgram::NewExecution() {
     if (compileMessages_.HasErrors())
         throw EScriptException(UnicodeString(u"Script compiled with errors. Cannot execute"));
     return Ref<IcwsProgramExecution>(new TcwsProgramExecution(*this));
 }
 
-Ref<IcwsProgramExecution> TcwsMainProgram::NewExecutionBegun() {
-    Ref<IcwsProgramExecution> execution = NewExecution();
-    execution->BeginProgram();
-    return execution;
-}
-
 Ref<IcwsProgramExecution> TcwsMainProgram::RunNewExecution(int64_t timeoutMs) {
     Ref<IcwsProgramExecution> execution = NewExecution();
-    execution->RunToEnd(timeoutMs);
-    return execution;
-}
-
-Ref<IcwsProgramExecution> TcwsMainProgram::RunNewExecutionWith(std::vector<Variant> parameters, int64_t timeoutMs) {
-    Ref<IcwsProgramExecution> execution = NewExecution();
-    execution->ExecutionInstance().Parameters = std::move(parameters);
     execution->RunToEnd(timeoutMs);
     return execution;
 }
@@ -166,11 +146,6 @@ std::pair<int64_t, int64_t> TcwsMainProgram::RunStatistics() {
     auto result = std::make_pair(runCount_, runMilliseconds_);
     runCount_ = runMilliseconds_ = 0;
     return result;
-}
-
-size_t TcwsMainProgram::LiveExecutionCount() {
-    std::lock_guard<std::mutex> lock(executionsLock_);
-    return executions_.size();
 }
 
 void TcwsMainProgram::registerExecution(TcwsProgramExecution* execution) {

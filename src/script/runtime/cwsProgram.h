@@ -34,7 +34,6 @@ public:
     virtual void AppendText(std::u16string_view text) = 0;
     virtual void AppendInteger(int64_t value);
     virtual void AppendLineBreak() { AppendText(u"\r\n"); }
-    virtual void ClearOutput() = 0;
     virtual UnicodeString ToText() const = 0;
     // The text in pieces, none ending between CR and LF; a large output need not be copied whole.
     virtual void ForEachTextPiece(const std::function<void(std::u16string_view)>& visit) const {
@@ -50,7 +49,6 @@ public:
     void AppendText(std::u16string_view text) override;
     void AppendInteger(int64_t value) override;
     void AppendLineBreak() override;
-    void ClearOutput() override;
     UnicodeString ToText() const override;
     void ForEachTextPiece(const std::function<void(std::u16string_view)>& visit) const override;
 
@@ -118,9 +116,7 @@ public:
     virtual TcwsCompileMessageList& CompileMessages() = 0;
     virtual int64_t TimeoutMilliseconds() const = 0;
     virtual void SetTimeoutMilliseconds(int64_t ms) = 0;
-    virtual bool HasNoCode() const = 0;
     virtual Ref<IcwsProgramExecution> NewExecution() = 0;
-    virtual Ref<IcwsProgramExecution> NewExecutionBegun() = 0;
     virtual Ref<IcwsProgramExecution> RunNewExecution(int64_t timeoutMs = 0) = 0;
     virtual TcwsMainProgram& ProgramInstance() = 0;
 };
@@ -136,12 +132,8 @@ public:
     TcwsCompileMessageList& CompileMessages() override { return compileMessages_; }
     int64_t TimeoutMilliseconds() const override { return timeoutMs_; }
     void SetTimeoutMilliseconds(int64_t ms) override { timeoutMs_ = ms; }
-    bool HasNoCode() const override;
     Ref<IcwsProgramExecution> NewExecution() override;
-    Ref<IcwsProgramExecution> NewExecutionBegun() override;
     Ref<IcwsProgramExecution> RunNewExecution(int64_t timeoutMs = 0) override;
-    // The parameters are what Param, ParamStr and ParamCount answer during the run.
-    Ref<IcwsProgramExecution> RunNewExecutionWith(std::vector<Variant> parameters, int64_t timeoutMs = 0);
     TcwsMainProgram& ProgramInstance() override { return *this; }
 
     // Nodes live as long as the program.
@@ -162,7 +154,6 @@ public:
     // Runs finished and their total time, taken by RunStatistics.
     void AddRunStatistics(int64_t milliseconds);
     std::pair<int64_t, int64_t> RunStatistics();
-    size_t LiveExecutionCount();
 
 private:
     friend class TcwsProgramExecution;
