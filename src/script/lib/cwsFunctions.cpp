@@ -70,6 +70,11 @@ void DeclareBuiltin(TMagicFunctionFactory functionClass, const char16_t* name,
     TInternalUnit::Instance().Register(std::move(r));
 }
 
+void DeclareBuiltinProcedure(TMagicFunctionFactory functionClass, const char16_t* name,
+                             std::initializer_list<const char16_t*> params, uint8_t flags, const char16_t* methodName) {
+    DeclareBuiltin(functionClass, name, params, u"", flags, methodName);
+}
+
 TInternalUnit& TInternalUnit::Instance() {
     static TInternalUnit unit;
     return unit;

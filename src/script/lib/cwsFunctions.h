@@ -41,6 +41,9 @@ TParamArray ParseParamStrings(std::initializer_list<const char16_t*> strings);
 void DeclareBuiltin(TMagicFunctionFactory functionClass, const char16_t* name,
                     std::initializer_list<const char16_t*> params, const char16_t* resultType, uint8_t flags = 0,
                     const char16_t* methodName = u"", const char16_t* deprecation = u"");
+void DeclareBuiltinProcedure(TMagicFunctionFactory functionClass, const char16_t* name,
+                             std::initializer_list<const char16_t*> params, uint8_t flags = 0,
+                             const char16_t* methodName = u"");
 
 class TSymbolTable;
 class TFuncSymbol;

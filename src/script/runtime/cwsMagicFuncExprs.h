@@ -25,6 +25,10 @@ public:
     bool AsBoolean(size_t i) const { return args_[i]->ComputeBool(Exec); }
     Variant AsVariant(size_t i) const { return args_[i]->ComputeVariant(Exec); }
     // The first character of the string argument, or the fallback when it is empty.
+    char16_t AsChar(size_t i, char16_t fallback) const {
+        const UnicodeString text = AsString(i);
+        return text.isEmpty() ? fallback : text[0];
+    }
     // For var parameters: the argument is a writable data node.
     void SetAsInteger(size_t i, int64_t value) const { args_[i]->StoreInt(Exec, value); }
     void SetAsFloat(size_t i, double value) const { args_[i]->StoreFloat(Exec, value); }
