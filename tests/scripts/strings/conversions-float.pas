@@ -1,0 +1,26 @@
+// Float conversions: shortest text, fixed decimals, rounding to tens, and parsing.
+var third := 1 / 3;
+PrintLn(FloatToStr(0.1) + ' ' + FloatToStr(-2.5) + ' ' + FloatToStr(1e20) + ' ' + FloatToStr(third));
+PrintLn(FloatToStr(third, 99) + ' ' + FloatToStr(third, 4) + ' ' + FloatToStr(2.5, 0) + ' ' + FloatToStr(-1.005, 2));
+PrintLn(FloatToStr(1234.5, -2) + ' ' + FloatToStr(1250, -2) + ' ' + FloatToStr(-1250, -2) + ' ' + FloatToStr(49, -2));
+PrintLn(FloatToStr(50, -2) + ' ' + FloatToStr(999.9, -3) + ' ' + FloatToStr(7.5, -400) + ' ' + FloatToStr(0.0, -1));
+PrintLn(StrToFloat('1.5') + StrToFloat(' 2,5') + StrToFloat('-1e2'));
+PrintLn(StrToFloat('.5'));
+PrintLn(StrToFloat('5.'));
+PrintLn(StrToFloat('1.25E+2 '));
+PrintLn(StrToFloatDef('1e309', -1));
+PrintLn(StrToFloatDef('', 7));
+PrintLn(StrToFloatDef('1x', 8));
+PrintLn(StrToFloatDef('1e1000', 9));
+PrintLn(StrToFloatDef('12345678901234567890', 0));
+PrintLn(VarToFloatDef(Unassigned, 1.5));
+PrintLn(VarToFloatDef('2.25', 1.5));
+PrintLn(VarToFloatDef('abc', 1.5));
+PrintLn(VarToFloatDef(3, 1.5));
+var f := 0.0;
+Print(TryStrToFloat('3.75', f)); Print(' '); PrintLn(f);
+Print(TryStrToFloat('x', f)); Print(' '); PrintLn(f);
+Print(TryStrToFloat('', f)); Print(' '); PrintLn(f);
+var x := 2.5;
+var half := '0.5';
+PrintLn(x.ToString + ' ' + x.ToString(3) + ' ' + half.ToFloat.ToString + ' ' + half.ToFloatDef(-1).ToString);

@@ -1,0 +1,2 @@
+var s := 'xy';
+PrintLn(HexToInt(s));

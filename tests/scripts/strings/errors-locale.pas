@@ -1,0 +1,3 @@
+var locale := 'qq-ZZ';
+PrintLn(CompareLocaleStr('a', 'b', 'en', True));
+PrintLn(CompareLocaleStr('a', 'b', locale, True));

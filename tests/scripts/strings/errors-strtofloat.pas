@@ -1,0 +1,2 @@
+var s := '1.2.3';
+PrintLn(StrToFloat(s));

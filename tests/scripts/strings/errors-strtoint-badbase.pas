@@ -1,0 +1,3 @@
+var v := 0;
+var base := 1;
+PrintLn(TryStrToInt('1', base, v));

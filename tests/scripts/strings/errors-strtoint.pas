@@ -1,0 +1,2 @@
+var s := '12a';
+PrintLn(StrToInt(s));

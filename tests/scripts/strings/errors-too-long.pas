@@ -1,0 +1,3 @@
+var count := High(Integer);
+PrintLn(DupeString('ab', 3));
+PrintLn(DupeString('ab', count));
