@@ -1,6 +1,8 @@
 #include "script/lib/cwsStringFunctions.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <initializer_list>
 #include <span>
 
@@ -813,6 +815,70 @@ public:
     }
 };
 
+// ---- Unicode forms, translation and sizes ----
+
+class TNormalizeStringFunc final : public TInternalMagicStringFunction {
+public:
+    UnicodeString DoEvalAsString(const TExprBaseListExec& args) override {
+        const UnicodeString text = args.AsString(0);
+        const UnicodeString form = args.AsString(1);
+        UnicodeString result;
+        if (!tryNormalize(text.view(), form.view(), result))
+            fail(u"Unsupported normalization form \"%s\"", {Variant(form)});
+        return result;
+    }
+};
+
+class TStripAccentsFunc final : public TInternalMagicStringFunction {
+public:
+    UnicodeString DoEvalAsString(const TExprBaseListExec& args) override {
+        UnicodeString decomposed;
+        tryNormalize(args.AsString(0).view(), u"NFD", decomposed);
+        UnicodeString result;
+        result.reserve(decomposed.length());
+        for (char16_t c : decomposed.view())
+            if (c < 0x300 || c > 0x36F) result += c;
+        return result;
+    }
+};
+
+class TStrIsASCIIFunc final : public TInternalMagicBoolFunction {
+public:
+    bool DoEvalAsBoolean(const TExprBaseListExec& args) override {
+        const UnicodeString text = args.AsString(0);
+        return std::all_of(text.view().begin(), text.view().end(), [](char16_t c) { return c < 128; });
+    }
+};
+
+// The application configures no localizer, so a text stays as written.
+class TTranslateFunc final : public TInternalMagicStringFunction {
+public:
+    UnicodeString DoEvalAsString(const TExprBaseListExec& args) override { return args.AsString(0); }
+};
+
+class TByteSizeToStrFunc final : public TInternalMagicStringFunction {
+public:
+    UnicodeString DoEvalAsString(const TExprBaseListExec& args) override {
+        const int64_t size = args.AsInteger(0);
+        // The magnitude of the lowest integer only fits unsigned.
+        const uint64_t magnitude = size < 0 ? 0 - uint64_t(size) : uint64_t(size);
+        UnicodeString text;
+        if (magnitude < 1024) text = Format(u"%d ", std::span<const Variant>(std::array{Variant(size)}));
+        else if (magnitude <= 1048575) text = scaled(u"%.1f k", size, 10);
+        else if (magnitude <= 1073741823) text = scaled(u"%.2f M", size, 20);
+        else if (magnitude < (uint64_t(1) << 40)) text = scaled(u"%.2f G", size, 30);
+        else text = scaled(u"%.2f T", size, 40);
+        text += u'B';
+        return text;
+    }
+
+private:
+    static UnicodeString scaled(std::u16string_view format, int64_t size, int shift) {
+        const Variant value(double(size) / std::ldexp(1.0, shift));
+        return Format(format, std::span<const Variant>(&value, 1));
+    }
+};
+
 } // namespace
 
 void RegisterStringFunctions() {
@@ -952,6 +1018,13 @@ void RegisterStringFunctions() {
                    {u"str", u"String", u"start", u"String", u"stop", u"String"}, u"String", S, u"Between");
     DeclareBuiltin(&MagicFunction<TReverseStringFunc>, u"ReverseString", {u"str", u"String"}, u"String", S,
                    u"Reverse");
+    DeclareBuiltin(&MagicFunction<TNormalizeStringFunc>, u"NormalizeString", {u"str", u"String", u"form=NFC", u"String"},
+                   u"String", S, u"Normalize");
+    DeclareBuiltin(&MagicFunction<TStripAccentsFunc>, u"StripAccents", {u"str", u"String"}, u"String", S,
+                   u"StripAccents");
+    DeclareBuiltin(&MagicFunction<TStrIsASCIIFunc>, u"StrIsASCII", {u"str", u"String"}, u"Boolean", S, u"IsASCII");
+    DeclareBuiltin(&MagicFunction<TTranslateFunc>, u"_", {u"str", u"String"}, u"String");
+    DeclareBuiltin(&MagicFunction<TByteSizeToStrFunc>, u"ByteSizeToStr", {u"size", u"Integer"}, u"String", S);
 }
 
 } // namespace cws

@@ -6,6 +6,7 @@
 #include <string>
 
 #include <unicode/ucol.h>
+#include <unicode/unorm2.h>
 #include <unicode/uloc.h>
 #include <unicode/ustring.h>
 
@@ -242,6 +243,43 @@ bool tryCompareInLocale(std::u16string_view a, std::u16string_view b, const std:
     if (!caseSensitive) ucol_setStrength(collator.get(), UCOL_SECONDARY);
     result = collate(collator.get(), a, b);
     return true;
+}
+
+namespace {
+
+const UNormalizer2* normalizerFor(std::u16string_view form) {
+    UErrorCode status = U_ZERO_ERROR;
+    const UNormalizer2* normalizer = nullptr;
+    if (form.empty() || form == u"NFC") normalizer = unorm2_getNFCInstance(&status);
+    else if (form == u"NFD") normalizer = unorm2_getNFDInstance(&status);
+    else if (form == u"NFKC") normalizer = unorm2_getNFKCInstance(&status);
+    else if (form == u"NFKD") normalizer = unorm2_getNFKDInstance(&status);
+    return U_FAILURE(status) ? nullptr : normalizer;
+}
+
+} // namespace
+
+bool tryNormalize(std::u16string_view text, std::u16string_view form, UnicodeString& result) {
+    const UNormalizer2* normalizer = normalizerFor(form);
+    if (!normalizer) return false;
+    result = UnicodeString();
+    if (text.empty()) return true;
+    if (text.size() > INT32_MAX) throw EOutOfMemory(std::string_view("Out of memory: string too long"));
+    const auto sourceLength = static_cast<int32_t>(text.size());
+    int32_t capacity = sourceLength;
+    for (;;) {
+        result.setLength(size_t(capacity));
+        UErrorCode status = U_ZERO_ERROR;
+        const int32_t length = unorm2_normalize(normalizer, reinterpret_cast<const UChar*>(text.data()), sourceLength,
+                                                reinterpret_cast<UChar*>(result.mutableData()), capacity, &status);
+        if (status == U_BUFFER_OVERFLOW_ERROR && length > capacity) {
+            capacity = length;
+            continue;
+        }
+        if (U_FAILURE(status)) throw EConvertError(std::string_view("Normalization failed"));
+        result.setLength(size_t(length));
+        return true;
+    }
 }
 
 namespace {

@@ -48,6 +48,9 @@ int64_t compareInDefaultLocale(std::u16string_view a, std::u16string_view b);
 // Collation of the named locale: -1, 0 or 1. False when the locale is unknown.
 bool tryCompareInLocale(std::u16string_view a, std::u16string_view b, const std::string& locale, bool caseSensitive,
                         int64_t& result);
+// Unicode normalisation by form "NFC" (also ""), "NFD", "NFKC" or "NFKD". False for another form.
+bool tryNormalize(std::u16string_view text, std::u16string_view form, UnicodeString& result);
+
 // File-name mask: '*' any run of units, '?' one unit, '[...]' one of a set (ranges "a-z", "!" in
 // front negates); letters compare ignoring case.
 bool matchesMask(std::u16string_view text, std::u16string_view mask);

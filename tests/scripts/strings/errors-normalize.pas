@@ -1,0 +1,3 @@
+var form := 'nfc';
+PrintLn(NormalizeString('a', 'NFC'));
+PrintLn(NormalizeString('a', form));
