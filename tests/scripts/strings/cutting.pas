@@ -42,3 +42,16 @@ PrintLn('[' + u + ']');
 PrintLn(s.Copy(2, 3) + ' ' + s.Copy(5) + ' ' + s.Left(2) + ' ' + s.Right(2) + ' ' + s.DeleteLeft(4) + ' ' + s.DeleteRight(4));
 var smile := 'a' + Chr($1F600) + 'b';
 Print(Length(smile)); Print(' '); Print(Copy(smile, 4, 1)); Print(' '); PrintLn(RightStr(smile, 3) = Chr($1F600) + 'b');
+
+// The var parameters also write through a var parameter of a script routine.
+procedure Cut(var text: String; var number: Integer);
+begin
+  Delete(text, 1, 2);
+  Insert('<', text, 1);
+  SetLength(text, 5);
+  TryStrToInt('-12', 10, number);
+end;
+var w := 'hello';
+var k := 0;
+Cut(w, k);
+PrintLn('[' + w + '] ' + IntToStr(k));
