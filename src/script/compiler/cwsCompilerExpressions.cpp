@@ -339,11 +339,6 @@ TExprBase* TcwsCompiler::compileNameReferenceOrNil(bool forWrite) {
         return compileSuffixes(routineValueOrCall(makeValueNode(pos, data), pos, expected, forWrite), forWrite);
     if (auto* routine = dynamic_cast<TFuncSymbol*>(symbol); routine && !routine->IsType)
         if (TFuncSymbol* value = routineValueFor(routine, expected)) return compileRoutineReference(value, pos);
-    // An overloaded built-in goes through overload selection like any other routine.
-    if (auto* magic = dynamic_cast<TMagicFuncSymbol*>(symbol); magic && !magic->IsOverloaded()) {
-        warnIfDeprecated(*magic, pos);
-        return compileSuffixes(compileCall(magic, pos), forWrite);
-    }
     if (auto* routine = dynamic_cast<TFuncSymbol*>(symbol); routine && !routine->IsType) {
         if (routine->IsOverloaded()) return compileSuffixes(compileOverloadedCall(name, pos), forWrite);
         warnIfDeprecated(*routine, pos);

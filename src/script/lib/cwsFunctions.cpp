@@ -1,5 +1,6 @@
 #include "script/lib/cwsFunctions.h"
 
+#include "script/lib/cwsMathFunctions.h"
 #include "script/lib/cwsStringFunctions.h"
 
 #include <cassert>
@@ -188,6 +189,7 @@ void RegisterBuiltinLibraries() {
         DeclareBuiltin(&MagicFunction<TParamStrFunc>, u"ParamStr", {u"Index", u"Integer"}, u"String");
         DeclareBuiltin(&MagicFunction<TParamCountFunc>, u"ParamCount", {}, u"Integer");
         RegisterStringFunctions();
+        RegisterMathFunctions();
         RegisterDynamicArrayFactory();
     });
 }

@@ -10,12 +10,10 @@ namespace cws {
 
 namespace {
 
-constexpr uint64_t kRandomSeedMix = 0x0139408DCBBF7A44ull;
-
 uint64_t initialRandomState() {
     std::random_device device;
     uint64_t r = (uint64_t(device()) % 2147483647u) * 32768u;
-    return r ^ kRandomSeedMix;
+    return r ^ TcwsExecution::RandomSeedMix;
 }
 
 } // namespace
@@ -104,7 +102,7 @@ IInterface* TcwsExecution::CurrentException() const noexcept {
 }
 
 double TcwsExecution::RandomFloat() noexcept {
-    uint64_t x = RandomState ? RandomState : kRandomSeedMix;
+    uint64_t x = RandomState ? RandomState : RandomSeedMix;
     x ^= x << 13;
     x ^= x >> 17;
     x ^= x << 5;

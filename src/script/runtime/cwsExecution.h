@@ -82,6 +82,9 @@ public:
     // A float in [0, 1) from the execution's xorshift generator.
     double RandomFloat() noexcept;
     uint64_t RandomState;
+    // The generator's default constant: it stands in for a state of 0 and masks the seeds that
+    // scripts see.
+    static constexpr uint64_t RandomSeedMix = 0x0139408DCBBF7A44ull;
 
 protected:
     void resetCallStack() noexcept;

@@ -1,0 +1,3 @@
+// Sqrt is a method of Float values only.
+var i := 16;
+PrintLn(i.Sqrt);

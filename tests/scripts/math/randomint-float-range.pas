@@ -1,0 +1,2 @@
+// RandomInt takes an Integer range.
+PrintLn(RandomInt(2.5));
