@@ -11,6 +11,7 @@
 #include "script/util/cwsExceptions.h"
 #include "script/util/cwsFormat.h"
 #include "script/util/cwsNumberText.h"
+#include "script/util/cwsUnicode.h"
 #include "script/util/cwsVariant.h"
 
 namespace cws {
@@ -608,14 +609,14 @@ public:
 class TLowerCaseFunc final : public TInternalMagicStringFunction {
 public:
     UnicodeString DoEvalAsString(const TExprBaseListExec& args) override {
-        return lowerCaseInDefaultLocale(args.AsString(0).view());
+        return toLowerCaseInDefaultLocale(args.AsString(0).view());
     }
 };
 
 class TUpperCaseFunc final : public TInternalMagicStringFunction {
 public:
     UnicodeString DoEvalAsString(const TExprBaseListExec& args) override {
-        return upperCaseInDefaultLocale(args.AsString(0).view());
+        return toUpperCaseInDefaultLocale(args.AsString(0).view());
     }
 };
 

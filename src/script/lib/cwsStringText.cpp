@@ -138,39 +138,6 @@ UnicodeString reverseCodePoints(std::u16string_view text) {
 
 namespace {
 
-using CaseMapper = int32_t (*)(UChar*, int32_t, const UChar*, int32_t, const char*, UErrorCode*);
-
-UnicodeString mapCaseInDefaultLocale(std::u16string_view text, CaseMapper mapper) {
-    UnicodeString result;
-    if (text.empty()) return result;
-    if (text.size() > INT32_MAX) throw EOutOfMemory(std::string_view("Out of memory: string too long"));
-    const auto sourceLength = static_cast<int32_t>(text.size());
-    int32_t capacity = sourceLength;
-    for (;;) {
-        result.setLength(size_t(capacity));
-        UErrorCode status = U_ZERO_ERROR;
-        // A null locale is ICU's default one, taken from the user's environment.
-        const int32_t length = mapper(reinterpret_cast<UChar*>(result.mutableData()), capacity,
-                                      reinterpret_cast<const UChar*>(text.data()), sourceLength, nullptr, &status);
-        if (status == U_BUFFER_OVERFLOW_ERROR && length > capacity) {
-            capacity = length;
-            continue;
-        }
-        if (U_FAILURE(status)) throw EConvertError(std::string_view("Case mapping failed"));
-        result.setLength(size_t(length));
-        return result;
-    }
-}
-
-UnicodeString flipAsciiLetters(std::u16string_view text, char16_t from, char16_t to) {
-    UnicodeString result(text);
-    if (text.empty()) return result;
-    char16_t* out = result.mutableData();
-    for (size_t i = 0; i < text.size(); ++i)
-        if (out[i] >= from && out[i] <= to) out[i] ^= 0x20;
-    return result;
-}
-
 char16_t asciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 0x20) : c; }
 
 int64_t signOf(int64_t value) { return value < 0 ? -1 : value > 0 ? 1 : 0; }
@@ -188,10 +155,6 @@ int64_t collate(const UCollator* collator, std::u16string_view a, std::u16string
 
 } // namespace
 
-UnicodeString lowerCaseInDefaultLocale(std::u16string_view text) { return mapCaseInDefaultLocale(text, u_strToLower); }
-UnicodeString upperCaseInDefaultLocale(std::u16string_view text) { return mapCaseInDefaultLocale(text, u_strToUpper); }
-UnicodeString asciiLowerCase(std::u16string_view text) { return flipAsciiLetters(text, u'A', u'Z'); }
-UnicodeString asciiUpperCase(std::u16string_view text) { return flipAsciiLetters(text, u'a', u'z'); }
 
 int64_t compareTextIgnoringCase(std::u16string_view a, std::u16string_view b) {
     const size_t common = std::min(a.size(), b.size());

@@ -31,12 +31,6 @@ UnicodeString replaceAll(const UnicodeString& text, std::u16string_view sub, std
 // The code points in reverse order: a surrogate pair stays a pair.
 UnicodeString reverseCodePoints(std::u16string_view text);
 
-// Full case mapping with the linguistic rules of the user's default locale.
-UnicodeString lowerCaseInDefaultLocale(std::u16string_view text);
-UnicodeString upperCaseInDefaultLocale(std::u16string_view text);
-// Only the ASCII letters change.
-UnicodeString asciiLowerCase(std::u16string_view text);
-UnicodeString asciiUpperCase(std::u16string_view text);
 
 // Code units compare with ASCII letters folded to upper case; from the first differing pair with
 // a unit above 127 on, Unicode case-insensitive comparison decides. A prefix sorts first.

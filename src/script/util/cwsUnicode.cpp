@@ -52,7 +52,8 @@ bool isAscii(std::u16string_view text) noexcept {
     return true;
 }
 
-UnicodeString mapCase(std::u16string_view text, CaseMapper mapper) {
+// locale: "" for the root rules, nullptr for the user's default locale.
+UnicodeString mapCase(std::u16string_view text, CaseMapper mapper, const char* locale = "") {
     UnicodeString result;
     if (text.empty()) return result;
     if (text.size() > INT32_MAX) throw EOutOfMemory(std::string_view("Out of memory: string too long"));
@@ -63,7 +64,7 @@ UnicodeString mapCase(std::u16string_view text, CaseMapper mapper) {
         result.setLength(size_t(capacity));
         UErrorCode status = U_ZERO_ERROR;
         int32_t length = mapper(reinterpret_cast<UChar*>(result.mutableData()), capacity,
-                                reinterpret_cast<const UChar*>(text.data()), srcLength, "", &status);
+                                reinterpret_cast<const UChar*>(text.data()), srcLength, locale, &status);
         if (status == U_BUFFER_OVERFLOW_ERROR && length > capacity) {
             capacity = length;
             continue;
@@ -112,5 +113,10 @@ UnicodeString toUpperCase(const UnicodeString& text) {
     UnicodeString mapped = mapCase(text.view(), u_strToUpper);
     return mapped == text ? text : mapped;
 }
+
+UnicodeString toLowerCaseInDefaultLocale(std::u16string_view text) { return mapCase(text, u_strToLower, nullptr); }
+UnicodeString toUpperCaseInDefaultLocale(std::u16string_view text) { return mapCase(text, u_strToUpper, nullptr); }
+UnicodeString asciiLowerCase(std::u16string_view text) { return mapAscii(text, u'A', u'Z'); }
+UnicodeString asciiUpperCase(std::u16string_view text) { return mapAscii(text, u'a', u'z'); }
 
 } // namespace cws

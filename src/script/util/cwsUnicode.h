@@ -32,5 +32,11 @@ UnicodeString toLowerCase(std::u16string_view text);
 UnicodeString toUpperCase(std::u16string_view text);
 UnicodeString toLowerCase(const UnicodeString& text);
 UnicodeString toUpperCase(const UnicodeString& text);
+// The same with the linguistic rules of the user's default locale (Turkish dotted i, say).
+UnicodeString toLowerCaseInDefaultLocale(std::u16string_view text);
+UnicodeString toUpperCaseInDefaultLocale(std::u16string_view text);
+// Only the ASCII letters change.
+UnicodeString asciiLowerCase(std::u16string_view text);
+UnicodeString asciiUpperCase(std::u16string_view text);
 
 } // namespace cws
