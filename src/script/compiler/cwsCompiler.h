@@ -181,6 +181,7 @@ private:
     // A typed value, or a statement (a call of a procedure).
     TExprBase* compileNameReference(bool forWrite);
     TExprBase* compileNameReferenceOrNil(bool forWrite);
+    TTypedExpr* literalMembers(TTypedExpr* literal);
     TTypedExpr* compileSuffixes(TTypedExpr* node, bool forWrite);
     TTypedExpr* compileStringIndex(TTypedExpr* node, const TScriptPos& pos, bool forWrite);
     TTypedExpr* compileMemberAccess(TTypedExpr* node);

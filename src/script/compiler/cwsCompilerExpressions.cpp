@@ -235,17 +235,17 @@ TTypedExpr* TcwsCompiler::compileOperand(TTypeSymbol* expected) {
     case ttStrVal: {
         UnicodeString value = token->Str;
         tok().Advance();
-        return arena.New<TConstStringExpr>(pos, t.TypString, value);
+        return literalMembers(arena.New<TConstStringExpr>(pos, t.TypString, value));
     }
     case ttIntVal: {
         int64_t value = token->IntValue;
         tok().Advance();
-        return arena.New<TConstIntExpr>(pos, t.TypInteger, value);
+        return literalMembers(arena.New<TConstIntExpr>(pos, t.TypInteger, value));
     }
     case ttFloatVal: {
         double value = token->FloatValue;
         tok().Advance();
-        return arena.New<TConstFloatExpr>(pos, t.TypFloat, value);
+        return literalMembers(arena.New<TConstFloatExpr>(pos, t.TypFloat, value));
     }
     case ttAWAIT: msgs().ReportAbort(pos, u"AWAIT is not supported");
     case ttAT: return compileAddressOf(expected);
@@ -357,6 +357,11 @@ TExprBase* TcwsCompiler::compileNameReferenceOrNil(bool forWrite) {
         msgs().ReportAbort(tok().LastPos(), u"\"(\" expected");
     }
     msgs().ReportAbortFmt(pos, u"Unknown name \"%s\"", {Variant(name)});
+}
+
+// A literal takes members: 'abc'.ToUpper, 2.5.Round.
+TTypedExpr* TcwsCompiler::literalMembers(TTypedExpr* literal) {
+    return tok().Peek(ttDOT) ? compileSuffixes(literal, false) : literal;
 }
 
 TTypedExpr* TcwsCompiler::compileSuffixes(TTypedExpr* node, bool forWrite) {
