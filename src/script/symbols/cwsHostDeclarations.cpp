@@ -48,7 +48,7 @@ TTypeSymbol* resolveParamType(TSymbolTable& table, const TParamRec& decl) {
 // Sets have a word per 64 elements: a default fills the first, the others start empty.
 int64_t setDefaultWord(const Variant& value) {
     if (value.isString()) {
-        std::u16string_view text = value.stringPayload().view();
+        [[maybe_unused]] std::u16string_view text = value.stringPayload().view();
         assert((text.empty() || text == u"[]") && "a set default is [] or a number");
         return 0;
     }
