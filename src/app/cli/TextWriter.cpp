@@ -1,6 +1,7 @@
 #include "app/cli/TextWriter.h"
 
 #include "app/cli/ByteSink.h"
+#include "script/util/cwsUnicodeString.h"
 
 namespace plumet::cli {
 
@@ -65,23 +66,7 @@ void TTextWriter::encodeUtf8(std::u16string_view text) {
     }
 }
 
-void TTextWriter::appendCodePoint(char32_t c) {
-    if (c < 0x80) {
-        bytes_ += char(c);
-    } else if (c < 0x800) {
-        bytes_ += char(0xC0 | (c >> 6));
-        bytes_ += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        bytes_ += char(0xE0 | (c >> 12));
-        bytes_ += char(0x80 | ((c >> 6) & 0x3F));
-        bytes_ += char(0x80 | (c & 0x3F));
-    } else {
-        bytes_ += char(0xF0 | (c >> 18));
-        bytes_ += char(0x80 | ((c >> 12) & 0x3F));
-        bytes_ += char(0x80 | ((c >> 6) & 0x3F));
-        bytes_ += char(0x80 | (c & 0x3F));
-    }
-}
+void TTextWriter::appendCodePoint(char32_t c) { cws::appendUtf8(bytes_, c); }
 
 // UTF-16 needs no pairing: every code unit goes out as it came, lone surrogates included.
 void TTextWriter::encodeUtf16(std::u16string_view text) {

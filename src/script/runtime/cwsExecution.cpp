@@ -36,10 +36,16 @@ namespace {
 // error's own unwinding and formatting, with room for the sanitizers' larger frames.
 constexpr size_t kNativeStackReserve = size_t(1) << 20;
 
-uintptr_t nativeStackFloorOfThisThread() noexcept {
-    const TNativeStackBounds bounds = CurrentThreadStackBounds();
+uintptr_t nativeStackFloorOf(const TNativeStackBounds& bounds) noexcept {
     if (!bounds.Lowest || bounds.Size < 2 * kNativeStackReserve) return bounds.Lowest + bounds.Size / 2;
     return bounds.Lowest + kNativeStackReserve;
+}
+
+// A thread's stack never moves, and asking for the main thread's bounds reads the process's
+// memory map: asked once per thread.
+uintptr_t nativeStackFloorOfThisThread() noexcept {
+    thread_local const uintptr_t floor = nativeStackFloorOf(CurrentThreadStackBounds());
+    return floor;
 }
 
 } // namespace

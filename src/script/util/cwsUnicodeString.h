@@ -114,4 +114,7 @@ std::ostream& operator<<(std::ostream& os, const UnicodeString& s);
 // Shorthand for ASCII or UTF-8 text known to be valid (message texts in the code).
 inline UnicodeString u8s(std::string_view utf8) { return UnicodeString::fromUtf8(utf8); }
 
+// Appends the UTF-8 bytes of one code point (at most 0x10FFFF).
+void appendUtf8(std::string& out, char32_t codePoint);
+
 } // namespace cws
