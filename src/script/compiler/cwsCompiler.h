@@ -31,6 +31,7 @@ class TStaticSymbolTable;
 class TExprBase;
 class TTypedExpr;
 class TDataExpr;
+class TArrayConstantExpr;
 class TBlockExpr;
 class TTypeSymbol;
 class TSymbol;
@@ -182,6 +183,9 @@ private:
     TExprBase* compileNameReference(bool forWrite);
     TExprBase* compileNameReferenceOrNil(bool forWrite);
     TTypedExpr* literalMembers(TTypedExpr* literal);
+    TTypedExpr* compileArrayLiteral(TTypeSymbol* expected);
+    TTypedExpr* convertArrayLiteral(TTypeSymbol* target, TArrayConstantExpr* literal);
+    void readArrayLiteralElements(TTypeSymbol* elementType, std::vector<TTypedExpr*>& elements);
     TTypedExpr* compileSuffixes(TTypedExpr* node, bool forWrite);
     TTypedExpr* compileStringIndex(TTypedExpr* node, const TScriptPos& pos, bool forWrite);
     TTypedExpr* compileMemberAccess(TTypedExpr* node);

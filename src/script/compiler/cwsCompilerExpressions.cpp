@@ -1,5 +1,6 @@
 #include "script/compiler/cwsCompiler.h"
 #include "script/compiler/cwsCompilerState.h"
+#include "script/runtime/cwsArrayExprs.h"
 #include "script/runtime/cwsAssignExprs.h"
 #include "script/runtime/cwsDataContext.h"
 #include "script/runtime/cwsDataExprs.h"
@@ -85,6 +86,7 @@ TTypedExpr* TcwsCompiler::convertChecked(const TScriptPos& pos, TTypeSymbol* tar
         if (TUnaryNodeMaker caster = s_->Operators->FindCaster(target->ResolvedType(), source->ResolvedType()))
             node = simplifyTyped(caster(s_->Program->Arena(), node->SourcePos(), target, node));
     }
+    if (auto* literal = dynamic_cast<TArrayConstantExpr*>(node)) node = convertArrayLiteral(target, literal);
     if (node->Typ && target->AcceptsValueOf(node->Typ)) return node;
     if (dynamic_cast<TAnyTypeSymbol*>(target) || dynamic_cast<TAnyTypeSymbol*>(node->Typ)) return node;
     if (message) msgs().ReportErrorFmt(pos, message, {Variant(typeName(node->Typ)), Variant(typeName(target))});
@@ -247,6 +249,7 @@ TTypedExpr* TcwsCompiler::compileOperand(TTypeSymbol* expected) {
         tok().Advance();
         return literalMembers(arena.New<TConstFloatExpr>(pos, t.TypFloat, value));
     }
+    case ttALEFT: return compileArrayLiteral(expected);
     case ttAWAIT: msgs().ReportAbort(pos, u"AWAIT is not supported");
     case ttAT: return compileAddressOf(expected);
     case ttNOT: {

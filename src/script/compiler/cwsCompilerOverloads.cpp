@@ -5,6 +5,7 @@
 #include "script/runtime/cwsMagicFuncExprs.h"
 #include "script/symbols/cwsBaseTypes.h"
 #include "script/symbols/cwsSymbolTable.h"
+#include "script/symbols/cwsTypeSymbols.h"
 #include "script/util/cwsVariant.h"
 
 #include <cstdint>
@@ -30,6 +31,12 @@ int64_t argumentCost(const TBaseTypes& t, const TParamSymbol& parameter, TTypeSy
         return param == t.TypInteger ? 256 : 1;
     }
     if (arg == t.TypInteger && param == t.TypFloat) return 1;
+    if (auto* literal = dynamic_cast<TStaticArraySymbol*>(arg); literal && dynamic_cast<TDynamicArraySymbol*>(param)) {
+        TTypeSymbol* wanted = static_cast<TDynamicArraySymbol*>(param)->TypeRef;
+        if (literal->SlotCount == 0) return 1;
+        if (!AcceptsValueOfNilSafe(wanted, literal->TypeRef)) return kRejected;
+        return wanted && wanted->ResolvedType() == t.TypVariant ? 128 : 1;
+    }
     if (!param->AcceptsValueOf(arg)) return kRejected;
     return param == t.TypVariant ? 128 : 1;
 }

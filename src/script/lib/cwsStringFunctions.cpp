@@ -7,6 +7,7 @@
 #include <span>
 
 #include "script/lib/cwsFunctions.h"
+#include "script/lib/cwsStringArrayFunctions.h"
 #include "script/lib/cwsStringText.h"
 #include "script/util/cwsExceptions.h"
 #include "script/util/cwsFormat.h"
@@ -922,6 +923,8 @@ void RegisterStringFunctions() {
                    u"ToCSSText");
     DeclareBuiltin(&MagicFunction<TStrToXMLFunc>, u"StrToXML",
                    {u"str", u"String", u"unsupportedXML10CharactersMode=0", u"Integer"}, u"String", S, u"ToXML");
+    DeclareBuiltin(&MakeFormatFunction, u"Format", {u"fmt", u"String", u"args", u"array of const"}, u"String", S,
+                   u"Format");
     DeclareBuiltin(&MagicFunction<TCharAtFunc>, u"CharAt", {u"s", u"String", u"x", u"Integer"}, u"String", SD);
     DeclareBuiltinProcedure(&MagicFunction<TDeleteFunc>, u"Delete",
                             {u"@S", u"String", u"index", u"Integer", u"Len", u"Integer"});
@@ -993,6 +996,9 @@ void RegisterStringFunctions() {
                    {u"str", u"String", u"count", u"Integer", u"char=", u"String"}, u"String", S, u"PadRight");
     DeclareBuiltin(&MagicFunction<TStrReplaceFunc>, u"StrReplace",
                    {u"str", u"String", u"sub", u"String", u"newSub", u"String"}, u"String", S, u"Replace");
+    DeclareBuiltin(&MakeStrReplaceMacrosFunction, u"StrReplaceMacros",
+                   {u"str", u"String", u"macros", u"array of String", u"macroStart", u"String", u"macroEnd=", u"String"},
+                   u"String", S, u"ReplaceMacros");
     DeclareBuiltin(&MagicFunction<TStringOfCharFunc>, u"StringOfChar", {u"ch", u"String", u"count", u"Integer"},
                    u"String");
     DeclareBuiltin(&MagicFunction<TDupeStringFunc>, u"StringOfString", {u"str", u"String", u"count", u"Integer"},
@@ -1017,6 +1023,12 @@ void RegisterStringFunctions() {
                    u"String", S, u"BeforeLast");
     DeclareBuiltin(&MagicFunction<TStrBetweenFunc>, u"StrBetween",
                    {u"str", u"String", u"start", u"String", u"stop", u"String"}, u"String", S, u"Between");
+    DeclareBuiltin(&MakeStrSplitFunction, u"StrSplit", {u"str", u"String", u"delimiter", u"String"},
+                   u"array of String", 0, u"Split");
+    DeclareBuiltin(&MakeStrJoinFunction, u"StrJoin", {u"strs", u"array of String", u"delimiter", u"String"}, u"String",
+                   0, u"Join");
+    DeclareBuiltin(&MakeStrArrayPackFunction, u"StrArrayPack", {u"strs", u"array of String"}, u"array of String", 0,
+                   u"Pack");
     DeclareBuiltin(&MagicFunction<TReverseStringFunc>, u"ReverseString", {u"str", u"String"}, u"String", S,
                    u"Reverse");
     DeclareBuiltin(&MagicFunction<TNormalizeStringFunc>, u"NormalizeString", {u"str", u"String", u"form=NFC", u"String"},

@@ -72,4 +72,36 @@ void TAssignArrayConstantExpr::Perform(TcwsExecution& exec) {
     else Left->LocateData(exec)->WriteCellsFrom(0, *cells, 0, std::min(targetCells, literalCells));
 }
 
+TConvArrayConstantToDynamicExpr::TConvArrayConstantToDynamicExpr(const TScriptPos& pos, TDynamicArraySymbol* type,
+                                                                 TArrayConstantExpr* literal)
+    : TTypedExpr(type), Pos(pos), Literal(literal) {}
+
+Ref<IScriptDynArray> TConvArrayConstantToDynamicExpr::ComputeDynArray(TcwsExecution& exec) {
+    auto* arrayType = static_cast<TDynamicArraySymbol*>(Typ);
+    Ref<IScriptDynArray> array = NewDynamicArray(arrayType->TypeRef);
+    if (array->ElementSize() == 1) {
+        array->SetArrayLength(Literal->ElementCount());
+        for (int64_t i = 0; i < Literal->ElementCount(); ++i) array->SetFromExpr(exec, i, *Literal->Elements[size_t(i)]);
+        return array;
+    }
+    const int32_t size = array->ElementSize();
+    if (size != Literal->ElementSize())
+        FailWith(exec, u"Cannot assign an array literal of " + intToText(Literal->ElementSize()) +
+                           u"-cell elements to " + array->ToString());
+    Ref<IDataContext> cells = Literal->LocateData(exec);
+    array->SetArrayLength(Literal->ElementCount());
+    for (int64_t i = 0; i < Literal->ElementCount(); ++i) array->SetFromData(i, *cells, i * size);
+    return array;
+}
+
+Ref<IInterface> TConvArrayConstantToDynamicExpr::ComputeIntf(TcwsExecution& exec) {
+    Ref<IScriptDynArray> array = ComputeDynArray(exec);
+    return Ref<IInterface>(array.get());
+}
+
+Variant TConvArrayConstantToDynamicExpr::ComputeVariant(TcwsExecution& exec) {
+    Ref<IScriptDynArray> array = ComputeDynArray(exec);
+    return Variant(static_cast<IInterface*>(array.get()));
+}
+
 } // namespace cws

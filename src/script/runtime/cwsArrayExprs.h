@@ -7,6 +7,7 @@
 
 namespace cws {
 
+class TDynamicArraySymbol;
 class TStaticArraySymbol;
 
 // [a, b, c]: typed as a static array of its element count. Every evaluation fills fresh cells,
@@ -47,6 +48,23 @@ public:
     void Perform(TcwsExecution& exec) override;
     TExprBase* Simplify(TcwsCompilerContext&) override { return this; }
     std::u16string_view ClassName() const noexcept override { return u"TAssignArrayConstantExpr"; }
+};
+
+// An array literal where a dynamic array is wanted: a new array of the target's element type,
+// filled from the elements in order, on every evaluation.
+class TConvArrayConstantToDynamicExpr final : public TTypedExpr {
+public:
+    TConvArrayConstantToDynamicExpr(const TScriptPos& pos, TDynamicArraySymbol* type, TArrayConstantExpr* literal);
+    TScriptPos SourcePos() const override { return Pos; }
+    TExprBase* ChildAt(size_t index) const override { return index == 0 ? Literal : nullptr; }
+    size_t ChildCount() const override { return 1; }
+    Variant ComputeVariant(TcwsExecution& exec) override;
+    Ref<IInterface> ComputeIntf(TcwsExecution& exec) override;
+    Ref<IScriptDynArray> ComputeDynArray(TcwsExecution& exec) override;
+    std::u16string_view ClassName() const noexcept override { return u"TConvArrayConstantToDynamicExpr"; }
+
+    TScriptPos Pos;
+    TArrayConstantExpr* Literal;
 };
 
 } // namespace cws

@@ -1,12 +1,21 @@
 #include "script/runtime/cwsMagicFuncExprs.h"
 
+#include <cassert>
+
 #include "script/base/cwsErrors.h"
 #include "script/runtime/cwsCompilerContext.h"
 #include "script/runtime/cwsDataExprs.h"
 #include "script/runtime/cwsExecution.h"
 #include "script/runtime/cwsNodeArena.h"
+#include "script/symbols/cwsTypeSymbols.h"
 
 namespace cws {
+
+TTypeSymbol* TExprBaseListExec::ResultElementType() const {
+    auto* array = dynamic_cast<TArraySymbol*>(resultType_ ? resultType_->ResolvedType() : nullptr);
+    assert(array);
+    return array->TypeRef;
+}
 
 Variant TInternalMagicFunction::DoEvalAsVariant(const TExprBaseListExec& args) {
     DoEvalProc(args);

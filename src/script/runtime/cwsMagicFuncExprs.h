@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "script/runtime/cwsDynArrayInterface.h"
 #include "script/runtime/cwsExprs.h"
 #include "script/symbols/cwsFuncSymbols.h"
 #include "script/util/cwsInterfacedSelf.h"
@@ -15,7 +16,8 @@ class TMagicFuncSymbol;
 // What a built-in routine sees of its call: the argument nodes and the execution.
 class TExprBaseListExec {
 public:
-    TExprBaseListExec(std::span<TTypedExpr* const> args, TcwsExecution& exec) : args_(args), Exec(exec) {}
+    TExprBaseListExec(std::span<TTypedExpr* const> args, TcwsExecution& exec, TTypeSymbol* resultType = nullptr)
+        : args_(args), resultType_(resultType), Exec(exec) {}
 
     size_t Count() const noexcept { return args_.size(); }
     TTypedExpr* Expr(size_t i) const { return args_[i]; }
@@ -24,6 +26,8 @@ public:
     UnicodeString AsString(size_t i) const { return args_[i]->ComputeText(Exec); }
     bool AsBoolean(size_t i) const { return args_[i]->ComputeBool(Exec); }
     Variant AsVariant(size_t i) const { return args_[i]->ComputeVariant(Exec); }
+    // Nil for a nil array.
+    Ref<IScriptDynArray> AsDynArray(size_t i) const { return args_[i]->ComputeDynArray(Exec); }
     // The first character of the string argument, or the fallback when it is empty.
     char16_t AsChar(size_t i, char16_t fallback) const {
         const UnicodeString text = AsString(i);
@@ -34,8 +38,12 @@ public:
     void SetAsFloat(size_t i, double value) const { args_[i]->StoreFloat(Exec, value); }
     void SetAsString(size_t i, const UnicodeString& value) const { args_[i]->StoreText(Exec, value); }
 
+    // The element type of the array the call returns, for routines that make a new array.
+    TTypeSymbol* ResultElementType() const;
+
 private:
     std::span<TTypedExpr* const> args_;
+    TTypeSymbol* resultType_;
 
 public:
     TcwsExecution& Exec;
@@ -90,6 +98,12 @@ public:
     TMagicFamily Family() const override { return TMagicFamily::mfVariant; }
     Variant DoEvalAsVariant(const TExprBaseListExec& args) override = 0;
 };
+class TInternalMagicDynArrayFunction : public TInternalMagicFunction {
+public:
+    TMagicFamily Family() const override { return TMagicFamily::mfDynArray; }
+    Variant DoEvalAsVariant(const TExprBaseListExec& args) override { return Variant(DoEvalAsDynArray(args).get()); }
+    virtual Ref<IScriptDynArray> DoEvalAsDynArray(const TExprBaseListExec& args) = 0;
+};
 class TInternalMagicProcedure : public TInternalMagicFunction {
 public:
     TMagicFamily Family() const override { return TMagicFamily::mfProcedure; }
@@ -125,7 +139,7 @@ public:
     std::vector<TTypedExpr*> Args;
 
 private:
-    TExprBaseListExec view(TcwsExecution& exec) const { return TExprBaseListExec(Args, exec); }
+    TExprBaseListExec view(TcwsExecution& exec) const { return TExprBaseListExec(Args, exec, Typ); }
 };
 
 } // namespace cws

@@ -25,6 +25,7 @@ class TFuncSymbol;
 class TWriteOnlyBlockStream;
 class TcwsMainProgram;
 class TcwsProgramExecution;
+class TSymbol;
 class TSymbolTable;
 
 // Collects what the macro prints.
@@ -149,6 +150,8 @@ public:
     // The conditional symbols defined for the program (the configuration's and the engine's own).
     std::vector<UnicodeString> Conditionals;
     Ref<RefCounted> SystemSymbols;
+    // Types the compiler made for values rather than declarations (the type of an array literal).
+    std::vector<Ref<TSymbol>> AnonymousTypes;
     // Every unit the program uses or is, in the order they were met.
     TUnitMainSymbols Units;
     // Runs finished and their total time, taken by RunStatistics.
