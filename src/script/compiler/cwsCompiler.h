@@ -212,6 +212,7 @@ private:
     void compileRoutineDeclaration(TTokenType kindToken);
     void compileRoutineBody(TSourceFuncSymbol* routine);
     TTypeSymbol* readTypeName();
+    Ref<TTypeSymbol> compileArrayType(const UnicodeString& name);
     void readArgumentList(TFuncSymbol* routine, std::vector<TTypedExpr*>& args, std::vector<TScriptPos>& positions);
     void checkArguments(TFuncSymbol* routine, const TScriptPos& pos, std::vector<TTypedExpr*>& args,
                         std::vector<TScriptPos>& positions);

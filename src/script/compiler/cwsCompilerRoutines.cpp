@@ -311,6 +311,11 @@ void TcwsCompiler::checkMatchingParameters(const TFuncSymbol& declared, const TF
 
 TTypeSymbol* TcwsCompiler::readTypeName() {
     TScriptPos pos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+    if (tok().Take(ttARRAY)) {
+        Ref<TTypeSymbol> array = compileArrayType(UnicodeString());
+        s_->Program->AnonymousTypes.push_back(Ref<TSymbol>(array.get()));
+        return array.get();
+    }
     if (!tok().PeekIdentifier()) msgs().ReportAbort(pos, u"Type expected");
     UnicodeString name = tok().GetToken()->Str;
     tok().Advance();

@@ -41,6 +41,7 @@ void TcwsCompiler::compileTypeSection() {
 Ref<TTypeSymbol> TcwsCompiler::compileTypeDefinition(const UnicodeString& name) {
     State& s = *s_;
     if (tok().Take(ttBLEFT)) return compileEnumeration(name);
+    if (tok().Take(ttARRAY)) return compileArrayType(name);
     if (tok().Peek(ttPROCEDURE) || tok().Peek(ttFUNCTION) || tok().Peek(ttREFERENCE)) return compileRoutineType(name);
     TScriptPos pos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
     if (!tok().PeekIdentifier()) {
@@ -100,6 +101,14 @@ Ref<TTypeSymbol> TcwsCompiler::compileEnumeration(const UnicodeString& name) {
     } while (tok().Take(ttCOMMA));
     if (!tok().Take(ttBRIGHT)) msgs().ReportAbort(tok().LastPos(), u"\")\" expected");
     return enumeration;
+}
+
+// What follows "array": so far the dynamic form, "of" and the element type.
+Ref<TTypeSymbol> TcwsCompiler::compileArrayType(const UnicodeString& name) {
+    if (!tok().Take(ttOF)) msgs().ReportAbort(tok().LastPos(), u"OF expected");
+    if (tok().Peek(ttCONST)) msgs().ReportAbort(tok().GetToken()->Pos, u"Type expected");
+    TTypeSymbol* element = readTypeName();
+    return makeRef<TDynamicArraySymbol>(name, element, s_->Types->TypInteger);
 }
 
 } // namespace cws

@@ -583,6 +583,47 @@ public:
     }
 };
 
+// ---- In-place operations on arrays of floats ----
+
+// The operands are read once, before the first element changes; the array itself is returned.
+template <class Operation>
+Ref<IScriptDynArray> updateEachFloat(const TExprBaseListExec& args, Operation operation) {
+    Ref<IScriptDynArray> array = args.AsDynArray(0);
+    const double a = args.Count() > 1 ? args.AsFloat(1) : 0.0;
+    const double b = args.Count() > 2 ? args.AsFloat(2) : 0.0;
+    if (!array) return array;
+    for (int32_t i = 0; i < array->ArrayLength(); ++i) array->SetAsFloat(i, operation(array->AsFloat(i), a, b));
+    return array;
+}
+
+class TFloatArrayOffsetFunc final : public TInternalMagicDynArrayFunction {
+public:
+    Ref<IScriptDynArray> DoEvalAsDynArray(const TExprBaseListExec& args) override {
+        return updateEachFloat(args, [](double x, double operand, double) { return x + operand; });
+    }
+};
+
+class TFloatArrayMultiplyFunc final : public TInternalMagicDynArrayFunction {
+public:
+    Ref<IScriptDynArray> DoEvalAsDynArray(const TExprBaseListExec& args) override {
+        return updateEachFloat(args, [](double x, double operand, double) { return x * operand; });
+    }
+};
+
+class TFloatArrayMultiplyAddFunc final : public TInternalMagicDynArrayFunction {
+public:
+    Ref<IScriptDynArray> DoEvalAsDynArray(const TExprBaseListExec& args) override {
+        return updateEachFloat(args, [](double x, double scale, double offset) { return x * scale + offset; });
+    }
+};
+
+class TFloatArrayReciprocalFunc final : public TInternalMagicDynArrayFunction {
+public:
+    Ref<IScriptDynArray> DoEvalAsDynArray(const TExprBaseListExec& args) override {
+        return updateEachFloat(args, [](double x, double, double) { return 1.0 / x; });
+    }
+};
+
 } // namespace
 
 uint64_t RandomizeSeed(uint64_t ticks, uint64_t previous) noexcept {
@@ -680,6 +721,15 @@ void RegisterMathFunctions() {
     DeclareBuiltin(&MagicFunction<TRandGFunc>, u"RandG", {u"mean", u"Float", u"stdDev", u"Float"}, u"Float");
     DeclareBuiltin(&MagicFunction<TRandSeedFunc>, u"RandSeed", {}, u"Integer", bfDeprecated);
     DeclareBuiltinProcedure(&MagicFunction<TSetRandSeedFunc>, u"SetRandSeed", {u"seed", u"Integer"});
+    DeclareBuiltin(&MagicFunction<TFloatArrayOffsetFunc>, u"", {u"a", u"array of Float", u"operand", u"Float"},
+                   u"array of Float", 0, u"Offset");
+    DeclareBuiltin(&MagicFunction<TFloatArrayMultiplyFunc>, u"", {u"a", u"array of Float", u"operand", u"Float"},
+                   u"array of Float", 0, u"Multiply");
+    DeclareBuiltin(&MagicFunction<TFloatArrayMultiplyAddFunc>, u"",
+                   {u"a", u"array of Float", u"scale", u"Float", u"offset", u"Float"}, u"array of Float", 0,
+                   u"MultiplyAdd");
+    DeclareBuiltin(&MagicFunction<TFloatArrayReciprocalFunc>, u"", {u"a", u"array of Float"}, u"array of Float", 0,
+                   u"Reciprocal");
 }
 
 } // namespace cws

@@ -3,6 +3,7 @@
 // print is in tests/scripts/math.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,32 @@ TEST(MathFunctions, EveryRegistrationOfThePartWithItsFlagsAndMethodName) {
         });
         EXPECT_EQ(found, registered) << UnicodeString(name).toUtf8();
     }
+}
+
+// The four operations on float arrays have no name of their own: only the method of "array of Float".
+TEST(MathFunctions, FloatArrayOperationsAreMethodsOnly) {
+    RegisterBuiltinLibraries();
+    auto system = makeRef<TSystemSymbols>();
+    Ref<TStaticSymbolTable> internal = TInternalUnit::Instance().BuildUnitTable(*system);
+    TTypeSymbol* floats = system->Table().LookupType(u"array of Float", TcwsVisibility::cvMagic);
+    ASSERT_NE(floats, nullptr);
+    std::vector<std::string> found;
+    internal->EachLocalHelper(floats, [&](TSymbol* symbol) {
+        auto* helper = dynamic_cast<THelperSymbol*>(symbol);
+        if (!helper) return false;
+        for (int i = 0; i < helper->Members()->Count(); ++i) {
+            auto* alias = dynamic_cast<TAliasMethodSymbol*>(helper->Members()->Entry(i));
+            if (alias) found.push_back(alias->Name.toUtf8() + " -> " + alias->AliasTarget->FullName().toUtf8() + ": " +
+                                       alias->AliasTarget->LongText().toUtf8());
+        }
+        return false;
+    });
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<std::string>{
+                         "Multiply -> array of Float$Multiply: function (a: array of Float; operand: Float): array of Float",
+                         "MultiplyAdd -> array of Float$MultiplyAdd: function (a: array of Float; scale: Float; offset: Float): array of Float",
+                         "Offset -> array of Float$Offset: function (a: array of Float; operand: Float): array of Float",
+                         "Reciprocal -> array of Float$Reciprocal: function (a: array of Float): array of Float"}));
 }
 
 TEST(MathFunctions, RandomizeSeedMixesTheTicksWithThePreviousSeed) {
