@@ -32,6 +32,7 @@ class TExprBase;
 class TTypedExpr;
 class TDataExpr;
 class TArrayConstantExpr;
+class TEnumerationSymbol;
 class TBlockExpr;
 class TTypeSymbol;
 class TSymbol;
@@ -184,6 +185,7 @@ private:
     TExprBase* compileNameReferenceOrNil(bool forWrite);
     TTypedExpr* literalMembers(TTypedExpr* literal);
     TTypedExpr* compileArrayLiteral(TTypeSymbol* expected);
+    TTypedExpr* compileEnumerationMember(TEnumerationSymbol& enumeration);
     TTypedExpr* convertArrayLiteral(TTypeSymbol* target, TArrayConstantExpr* literal);
     void readArrayLiteralElements(TTypeSymbol* elementType, std::vector<TTypedExpr*>& elements);
     TTypedExpr* compileSuffixes(TTypedExpr* node, bool forWrite);

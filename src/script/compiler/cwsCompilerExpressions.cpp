@@ -15,6 +15,7 @@
 #include "script/symbols/cwsCallBuilderSymbol.h"
 #include "script/symbols/cwsFuncSymbols.h"
 #include "script/symbols/cwsSymbolTable.h"
+#include "script/symbols/cwsTypeSymbols.h"
 #include "script/util/cwsUnicode.h"
 #include "script/util/cwsVariant.h"
 
@@ -355,11 +356,30 @@ TExprBase* TcwsCompiler::compileNameReferenceOrNil(bool forWrite) {
     }
     if (auto* type = dynamic_cast<TTypeSymbol*>(symbol)) {
         if (tok().Take(ttBLEFT)) return compileSuffixes(compileCast(type, pos), forWrite);
+        if (auto* enumeration = dynamic_cast<TEnumerationSymbol*>(type); enumeration && tok().Take(ttDOT))
+            return compileSuffixes(compileEnumerationMember(*enumeration), forWrite);
         // Where a type may stand as a value (Low, High, SizeOf) its default stands for it.
         if (s.TypeAsValue) return errorValue(pos, type);
         msgs().ReportAbort(tok().LastPos(), u"\"(\" expected");
     }
     msgs().ReportAbortFmt(pos, u"Unknown name \"%s\"", {Variant(name)});
+}
+
+// TEnum.Element, TEnum.Low, TEnum.High.
+TTypedExpr* TcwsCompiler::compileEnumerationMember(TEnumerationSymbol& enumeration) {
+    if (!tok().PeekIdentifier()) msgs().ReportAbort(tok().LastPos(), u"Name expected");
+    const UnicodeString member = tok().GetToken()->Str;
+    const TScriptPos pos = tok().GetToken()->Pos;
+    tok().Advance();
+    if (TElementSymbol* element = enumeration.ElementNamed(member.view()))
+        return makeConstant(pos, &enumeration, Variant(element->Value()));
+    if (sameNames(member.view(), u"Low")) return makeConstant(pos, &enumeration, Variant(enumeration.Lowest));
+    if (sameNames(member.view(), u"High")) return makeConstant(pos, &enumeration, Variant(enumeration.Highest));
+    if (tok().Peek(ttBLEFT))
+        msgs().ReportAbortFmt(pos, u"There is no accessible method with name \"%s\" for type %s",
+                              {Variant(member), Variant(enumeration.Name)});
+    msgs().ReportErrorFmt(pos, u"Unknown name \"%s.%s\"", {Variant(enumeration.Name), Variant(member)});
+    return makeConstant(pos, &enumeration, Variant(int64_t(0)));
 }
 
 // A literal takes members: 'abc'.ToUpper, 2.5.Round.

@@ -1,5 +1,6 @@
 #include "script/lib/cwsFunctions.h"
 
+#include "script/lib/cwsDateTimeFunctions.h"
 #include "script/lib/cwsMathFunctions.h"
 #include "script/lib/cwsStringFunctions.h"
 
@@ -81,6 +82,11 @@ TInternalUnit& TInternalUnit::Instance() {
     return unit;
 }
 
+void TInternalUnit::AddInitProcedure(TInitProcedure procedure) {
+    std::lock_guard<std::mutex> lock(lock_);
+    initProcedures_.push_back(procedure);
+}
+
 void TInternalUnit::Register(TRegisteredInternalFunction registration) {
     std::lock_guard<std::mutex> lock(lock_);
     registrations_.push_back(std::move(registration));
@@ -117,6 +123,7 @@ Ref<TStaticSymbolTable> TInternalUnit::BuildUnitTable(TSystemSymbols& system) {
     std::lock_guard<std::mutex> lock(lock_);
     if (cached_ && cachedFor_.get() == &system) return cached_;
     auto table = makeRef<TStaticSymbolTable>(&system.Table());
+    for (TInitProcedure procedure : initProcedures_) procedure(system, *table);
     for (const TRegisteredInternalFunction& r : registrations_) {
         try {
             Ref<TMagicFuncSymbol> routine =
@@ -190,6 +197,7 @@ void RegisterBuiltinLibraries() {
         DeclareBuiltin(&MagicFunction<TParamCountFunc>, u"ParamCount", {}, u"Integer");
         RegisterStringFunctions();
         RegisterMathFunctions();
+        RegisterDateTimeFunctions();
         RegisterDynamicArrayFactory();
     });
 }

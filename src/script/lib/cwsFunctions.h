@@ -56,12 +56,16 @@ public:
     static TInternalUnit& Instance();
 
     void Register(TRegisteredInternalFunction registration);
+    // Declares types of the unit (enumerations the libraries' parameters use) before the routines.
+    using TInitProcedure = void (*)(TSystemSymbols& system, TSymbolTable& table);
+    void AddInitProcedure(TInitProcedure procedure);
     // The table of every registered routine, built once for a system table and shared.
     Ref<TStaticSymbolTable> BuildUnitTable(TSystemSymbols& system);
 
 private:
     std::mutex lock_;
     std::vector<TRegisteredInternalFunction> registrations_;
+    std::vector<TInitProcedure> initProcedures_;
     Ref<TStaticSymbolTable> cached_;
     Ref<TSystemSymbols> cachedFor_;
 };

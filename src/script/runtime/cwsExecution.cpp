@@ -25,6 +25,11 @@ TcwsExecution::TcwsExecution(const TStackLimits& limits, const TcwsProgram* main
     resetCallStack();
 }
 
+TcwsFormatSettings& TcwsExecution::FormatSettings() {
+    if (!formatSettings_) formatSettings_ = std::make_unique<TcwsFormatSettings>(PlatformFormatSettings());
+    return *formatSettings_;
+}
+
 TcwsExecution::~TcwsExecution() {
     // Objects that outlive the execution must not point back at it.
     while (firstLive_) RemoveLiveObject(*firstLive_);

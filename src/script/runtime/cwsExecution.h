@@ -3,10 +3,12 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "script/runtime/cwsScriptErrors.h"
 #include "script/runtime/cwsStack.h"
+#include "script/util/cwsFormatSettings.h"
 #include "script/util/cwsRefCounted.h"
 
 namespace cws {
@@ -86,6 +88,10 @@ public:
     // scripts see.
     static constexpr uint64_t RandomSeedMix = 0x0139408DCBBF7A44ull;
 
+    // The date and time texts of this run: a copy of the locale's, made on first use, so that
+    // what a macro changes ends with its run.
+    TcwsFormatSettings& FormatSettings();
+
 protected:
     void resetCallStack() noexcept;
     [[noreturn]] void raiseStopped(const TExprBase& expr);
@@ -104,6 +110,7 @@ protected:
     TScriptObj* firstLive_ = nullptr;
     TScriptObj* lastLive_ = nullptr;
     int64_t liveCount_ = 0;
+    std::unique_ptr<TcwsFormatSettings> formatSettings_;
 };
 
 } // namespace cws

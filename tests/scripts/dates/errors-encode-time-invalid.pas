@@ -1,0 +1,2 @@
+// A failure ends the run with its message.
+PrintLn(EncodeTime(24, 0, 0, 0));

@@ -1,0 +1,2 @@
+// A failure ends the run with its message.
+PrintLn(StrToDate('not a date'));
