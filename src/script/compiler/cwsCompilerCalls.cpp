@@ -80,7 +80,9 @@ TTypedExpr* TcwsCompiler::makeCall(TFuncSymbol* routine, const TScriptPos& pos, 
                                    std::vector<TScriptPos>& positions) {
     TNodeArena& arena = s_->Program->Arena();
     if (auto* magic = dynamic_cast<TMagicFuncSymbol*>(routine)) {
-        auto* node = arena.New<TMagicFuncExpr>(pos, magic, static_cast<TInternalMagicFunction*>(magic->Body));
+        auto* body = static_cast<TInternalMagicFunction*>(magic->Body);
+        body->CheckCall(msgs(), args, positions);
+        auto* node = arena.New<TMagicFuncExpr>(pos, magic, body);
         node->Args = std::move(args);
         checkArguments(magic, pos, node->Args, positions);
         return simplifyTyped(node);

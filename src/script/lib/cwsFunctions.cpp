@@ -3,6 +3,7 @@
 #include "script/lib/cwsDateTimeFunctions.h"
 #include "script/lib/cwsMathFunctions.h"
 #include "script/lib/cwsStringFunctions.h"
+#include "script/lib/cwsVariantFunctions.h"
 
 #include <cassert>
 #include <typeinfo>
@@ -198,6 +199,7 @@ void RegisterBuiltinLibraries() {
         RegisterStringFunctions();
         RegisterMathFunctions();
         RegisterDateTimeFunctions();
+        RegisterVariantFunctions();
         RegisterDynamicArrayFactory();
     });
 }

@@ -60,6 +60,12 @@ public:
     std::u16string_view ClassName() const noexcept override { return u"TInternalMagicFunction"; }
 
     virtual TMagicFamily Family() const = 0;
+    // Called once per call site while compiling, with the arguments as written (before they are
+    // converted to the parameter types): a built-in may add hints about its use.
+    virtual void CheckCall(TcwsCompileMessageList& messages, std::span<TTypedExpr* const> args,
+                           std::span<const TScriptPos> positions) {
+        (void)messages, (void)args, (void)positions;
+    }
     virtual int64_t DoEvalAsInteger(const TExprBaseListExec& args) { return DoEvalAsVariant(args).toInt64(); }
     virtual double DoEvalAsFloat(const TExprBaseListExec& args) { return DoEvalAsVariant(args).toFloat(); }
     virtual UnicodeString DoEvalAsString(const TExprBaseListExec& args) { return DoEvalAsVariant(args).toText(); }
