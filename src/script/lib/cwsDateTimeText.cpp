@@ -30,6 +30,16 @@ void appendPadded(UnicodeString& out, int64_t value, int digits) {
     out += text;
 }
 
+// hh:nn, and :ss when asked.
+void appendClock(UnicodeString& out, const TTimeParts& time, bool seconds) {
+    appendPadded(out, time.Hour, 2);
+    out += u':';
+    appendPadded(out, time.Minute, 2);
+    if (!seconds) return;
+    out += u':';
+    appendPadded(out, time.Second, 2);
+}
+
 bool sameTextIgnoringCase(std::u16string_view a, std::u16string_view b) {
     return a.size() == b.size() && sameNames(a, b);
 }
@@ -403,13 +413,7 @@ UnicodeString DateTimeToISO8601Text(double value, TISO8601Precision precision) {
     out += u'-';
     appendPadded(out, date.Day, 2);
     out += u'T';
-    appendPadded(out, time.Hour, 2);
-    out += u':';
-    appendPadded(out, time.Minute, 2);
-    if (time.Second != 0 || precision != TISO8601Precision::Default) {
-        out += u':';
-        appendPadded(out, time.Second, 2);
-    }
+    appendClock(out, time, time.Second != 0 || precision != TISO8601Precision::Default);
     if (precision == TISO8601Precision::Milliseconds) {
         out += u'.';
         appendPadded(out, time.MSec, 3);
@@ -554,11 +558,7 @@ UnicodeString DateTimeToRFC822Text(double value) {
     out += u' ';
     appendPadded(out, date.Year, 4);
     out += u' ';
-    appendPadded(out, time.Hour, 2);
-    out += u':';
-    appendPadded(out, time.Minute, 2);
-    out += u':';
-    appendPadded(out, time.Second, 2);
+    appendClock(out, time, true);
     out += u" GMT";
     return out;
 }
