@@ -316,12 +316,11 @@ public:
 };
 
 // Local midnight plus the time, moved to UTC when the zone says so.
-double encodeInZone(const TExprBaseListExec& args, double date, double time, int64_t zone) {
+double encodeInZone(double date, double time, int64_t zone) {
     const double local = CombineDateTime(date, time);
     if (zone != dtzUTC) return local;
     double utc = 0;
     if (!CurrentTimeZone().LocalToUTC(local, utc)) failInvalidDateTime();
-    (void)args;
     return utc;
 }
 
@@ -332,14 +331,14 @@ public:
         double time = 0;
         if (!TryEncodeTime(args.AsInteger(3), args.AsInteger(4), args.AsInteger(5), args.AsInteger(6), time))
             failInvalidDateTime();
-        return encodeInZone(args, date, time, zoneArg(args, 7));
+        return encodeInZone(date, time, zoneArg(args, 7));
     }
 };
 class TEncodeDateFunc final : public TInternalMagicFloatFunction {
 public:
     double DoEvalAsFloat(const TExprBaseListExec& args) override {
         const double date = encodeOrFail(args.AsInteger(0), args.AsInteger(1), args.AsInteger(2));
-        return encodeInZone(args, date, 0, zoneArg(args, 3));
+        return encodeInZone(date, 0, zoneArg(args, 3));
     }
 };
 class TEncodeTimeFunc final : public TInternalMagicFloatFunction {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "RegistrationCheck.h"
 #include "script/compiler/cwsCompiler.h"
 #include "script/lib/cwsDefaultUnit.h"
 #include "script/lib/cwsFunctions.h"
@@ -21,14 +22,9 @@ using namespace cws;
 
 namespace {
 
-struct Registration {
-    const char* longText;  // the routine's long text: name, parameters and result
-    const char* flags;     // "S" stateless, "O" overloaded, "D" deprecated
-    const char* methodName;
-};
 
 // The registration table in its order, without the four method-only rows on "array of Float".
-const Registration kRegistrations[] = {
+const libtest::Registration kRegistrations[] = {
     {"function Odd(i: Integer): Boolean", "SO", "IsOdd"},
     {"function Sin(a: Float): Float", "S", "Sin"},
     {"function Sinh(a: Float): Float", "S", "Sinh"},
@@ -105,21 +101,6 @@ const Registration kRegistrations[] = {
     {"procedure SetRandSeed(seed: Integer)", "", ""},
 };
 
-std::string flagsOf(const TFuncSymbol& routine) {
-    std::string flags;
-    if (routine.IsPure()) flags += 'S';
-    if (routine.IsOverloaded()) flags += 'O';
-    if (routine.IsDeprecated()) flags += routine.DeprecationNote == u"!" ? "D" : "D(with a note)";
-    return flags;
-}
-
-// The name of a long text: what stands before "(" or ":", after the kind word.
-std::u16string nameOf(const char* longText) {
-    std::string text(longText);
-    text = text.substr(text.find(' ') + 1);
-    return std::u16string(UnicodeString::fromUtf8(text.substr(0, text.find_first_of("(:"))).view());
-}
-
 std::string run(std::u16string_view source, int executions = 1) {
     RegisterBuiltinLibraries();
     TcwsConfiguration configuration;
@@ -139,57 +120,7 @@ std::string run(std::u16string_view source, int executions = 1) {
 } // namespace
 
 TEST(MathFunctions, EveryRegistrationOfThePartWithItsFlagsAndMethodName) {
-    RegisterBuiltinLibraries();
-    auto system = makeRef<TSystemSymbols>();
-    Ref<TStaticSymbolTable> internal = TInternalUnit::Instance().BuildUnitTable(*system);
-
-    // The registrations of each name, in registration order.
-    std::vector<std::u16string> seen;
-    for (const Registration& expected : kRegistrations) {
-        const std::u16string name = nameOf(expected.longText);
-        size_t earlier = 0;
-        for (const std::u16string& s : seen) earlier += s == name;
-        seen.push_back(name);
-
-        std::vector<TFuncSymbol*> routines;
-        internal->EachLocalNamed(name, [&](TSymbol* symbol) {
-            if (auto* routine = dynamic_cast<TFuncSymbol*>(symbol)) routines.push_back(routine);
-            return false;
-        });
-        ASSERT_LT(earlier, routines.size()) << expected.longText;
-        TFuncSymbol& routine = *routines[earlier];
-        EXPECT_EQ(routine.LongText().toUtf8(), expected.longText);
-        EXPECT_EQ(flagsOf(routine), expected.flags) << expected.longText;
-        auto* magic = dynamic_cast<TMagicFuncSymbol*>(&routine);
-        ASSERT_NE(magic, nullptr) << expected.longText;
-        EXPECT_EQ(magic->HelperMethodName.toUtf8(), expected.methodName) << expected.longText;
-
-        // A method name is an alias of the routine in the unnamed helper of its first parameter's type.
-        if (*expected.methodName) {
-            bool bound = false;
-            internal->EachLocalHelper(routine.Param(0)->TypeRef, [&](TSymbol* symbol) {
-                auto* helper = dynamic_cast<THelperSymbol*>(symbol);
-                if (!helper) return false;
-                helper->Members()->EachLocalNamed(UnicodeString::fromUtf8(expected.methodName).view(), [&](TSymbol* member) {
-                    auto* alias = dynamic_cast<TAliasMethodSymbol*>(member);
-                    bound = bound || (alias && alias->AliasTarget == &routine);
-                    return false;
-                });
-                return false;
-            });
-            EXPECT_TRUE(bound) << expected.longText;
-        }
-    }
-    // No other routine of these names.
-    for (const std::u16string& name : seen) {
-        size_t registered = 0, found = 0;
-        for (const std::u16string& s : seen) registered += s == name;
-        internal->EachLocalNamed(name, [&](TSymbol* symbol) {
-            found += dynamic_cast<TFuncSymbol*>(symbol) != nullptr;
-            return false;
-        });
-        EXPECT_EQ(found, registered) << UnicodeString(name).toUtf8();
-    }
+    libtest::ExpectRegistrations(kRegistrations);
 }
 
 // The four operations on float arrays have no name of their own: only the method of "array of Float".
