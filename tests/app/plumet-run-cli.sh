@@ -191,6 +191,25 @@ notation)
   done
   ;;
 
+highlight)
+  # One JSON object per line, the terminating NUL token left out; CR LF breaks end lines.
+  printf '## T\r\n```\r\nx\r\n' >page.md
+  run --highlight page.md
+  expect_status 0 "--highlight page.md: "
+  expect_file out '{"tokens":[[0,4,"Header"]],"range":[0,0]}\n{"tokens":[[0,3,"Code"]],"range":[1,3]}\n{"tokens":[[0,1,"Code"]],"range":[1,3]}\n{"tokens":[],"range":[1,3]}\n'
+  run_input "''e'' http://a\n" --highlight -n pukiwiki
+  expect_status 0 "--highlight from standard input: "
+  expect_file out '{"tokens":[[0,5,"Emphasis"],[5,1,"Unknown"],[6,8,"Link"]]}\n{"tokens":[]}\n'
+  run_input '\xf0\x9f\x98\x80 h' --highlight -n text -
+  expect_status 0 "--highlight -: "
+  expect_file out '{"tokens":[[0,1,"Unknown"],[1,1,"Unknown"],[2,1,"Unknown"],[3,1,"Unknown"]]}\n'
+  expect_usage_error --highlight -o x page.md
+  expect_usage_error --highlight -p page.md
+  expect_usage_error --highlight page.md other.md
+  run --highlight missing.md
+  expect_status 66 "--highlight missing.md: "
+  ;;
+
 standard-input)
   run_input "PrintLn('from stdin');\n" -
   expect_status 0 "macro on stdin: "

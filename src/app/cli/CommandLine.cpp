@@ -6,6 +6,7 @@ namespace plumet::cli {
 
 const char kHelpText[] =
     "Usage: plumet-run [-p PAGE] [-o OUT | -i] [-n markdown|pukiwiki|text] [-t SECONDS] [--] MACRO\n"
+    "       plumet-run --highlight [-n markdown|pukiwiki|text] [PAGE]\n"
     "\n"
     "Compiles the macro file MACRO and runs it against the page, as the editor's Run command does,\n"
     "and writes what the message pane would show to standard output.\n"
@@ -26,6 +27,12 @@ const char kHelpText[] =
     "  --          the end of the options: what follows is MACRO, even if it starts with '-'\n"
     "  MACRO       the macro file, or '-' for standard input\n"
     "  --help      this text\n"
+    "\n"
+    "With --highlight no macro runs: the page (PAGE, or standard input when it is '-' or missing) is\n"
+    "coloured in the notation and each line's tokens are printed as one JSON object per line:\n"
+    "  {\"tokens\":[[pos,len,\"Kind\"],...],\"range\":[state,fenceLength]}\n"
+    "pos and len count UTF-16 code units from 0; Kind is the token kind (Unknown, Link, Header, ...);\n"
+    "\"range\", the state carried to the next line, appears for the markdown notation only.\n"
     "\n"
     "Exit status: 0 no errors, 1 compile errors, 2 run-time errors, 64 usage error,\n"
     "66 an input cannot be read or is not text (invalid UTF-8), 73 the output cannot be written.\n";
@@ -99,6 +106,11 @@ void setMacro(TCommandLine& line, bool& haveMacro, const std::string& path) {
 }
 
 void checkCombination(const TCommandLine& line, bool haveMacro) {
+    if (line.Highlight) {
+        if (!line.PagePath.empty() || !line.OutPath.empty() || line.InPlace || line.TimeoutMilliseconds != 0)
+            throw EUsageError{"--highlight takes only -n and the page"};
+        return;
+    }
     if (!haveMacro) throw EUsageError{"no macro file given"};
     if (line.InPlace && !line.OutPath.empty()) throw EUsageError{"-o and -i cannot be used together"};
     if (line.InPlace && (line.PagePath.empty() || line.PagePath == "-"))
@@ -118,6 +130,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         if (arg == "--help" || arg == "-h") {
             line.ShowHelp = true;
             return line;
+        } else if (arg == "--highlight") {
+            line.Highlight = true;
         } else if (arg == "--") {
             while (!reader.done()) setMacro(line, haveMacro, reader.take());
         } else if (arg == "-p") {
@@ -140,6 +154,10 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         }
     }
     checkCombination(line, haveMacro);
+    if (line.Highlight) {
+        line.PagePath = haveMacro ? line.MacroPath : std::string("-");
+        line.MacroPath.clear();
+    }
     return line;
 }
 

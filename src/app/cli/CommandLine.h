@@ -15,6 +15,8 @@ struct TCommandLine {
     int32_t NotationIndex = 0;
     int64_t TimeoutMilliseconds = 0;  // 0: no time limit
     bool ShowHelp = false;
+    // --highlight: no macro; the positional argument is the page ("-" or none: standard input).
+    bool Highlight = false;
 
     // Where the page goes after the run; empty when nowhere.
     const std::string& PageTarget() const { return InPlace ? PagePath : OutPath; }

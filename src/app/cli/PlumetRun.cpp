@@ -14,6 +14,7 @@
 #include "app/RunCommand.h"
 #include "app/cli/ByteSink.h"
 #include "app/cli/CommandLine.h"
+#include "app/cli/HighlightDump.h"
 #include "app/cli/PageFile.h"
 #include "app/cli/TextWriter.h"
 #include "editor/MemoryEditorControl.h"
@@ -75,6 +76,32 @@ int showHelp() {
         const std::unique_ptr<TByteSink> out = OpenStandardOutput();
         out->Write(plumet::cli::kHelpText);
         out->Finish();
+    } catch (const std::exception& e) {
+        return failed(e, kExitCantCreate);
+    }
+    return kExitOk;
+}
+
+// --highlight: the page's tokens instead of a macro run.
+int highlightPage(const TCommandLine& line) {
+    plumet::TMemoryEditorControl control;
+    const char* reading = displayName(line.PagePath);
+    try {
+        control.SetText(ReadTextFile(line.PagePath).Text);
+    } catch (const EInputError& e) {
+        std::cerr << "plumet-run: " << e.Message << "\n";
+        return kExitNoInput;
+    } catch (const std::bad_alloc&) {
+        return outOfMemory("read ", reading, kExitNoInput);
+    } catch (const std::exception& e) {
+        return failed(e, kExitNoInput);
+    }
+    try {
+        const std::unique_ptr<TByteSink> out = OpenStandardOutput();
+        plumet::cli::WriteHighlightDump(*out, control, line.NotationIndex);
+        out->Finish();
+    } catch (const std::bad_alloc&) {
+        return outOfMemory("write to standard output", "", kExitCantCreate);
     } catch (const std::exception& e) {
         return failed(e, kExitCantCreate);
     }
@@ -175,6 +202,7 @@ int main(int argc, char** argv) {
         return usage(e.Problem);
     }
     if (line.ShowHelp) return showHelp();
+    if (line.Highlight) return highlightPage(line);
 
     TTextFile macro, page;
     plumet::TMemoryEditorControl control;
