@@ -88,6 +88,9 @@ Ref<TcwsMainProgram> TcwsCompiler::Compile(const UnicodeString& text, TcwsConfig
                                                    : Ref<IcwsFileSystem>(new TcwsOSFileSystem());
     s.FileSystem->SetSearchPaths(configuration.ScriptPaths);
     s.Tokenizer = rules_->CreateTokenizer(&messages, &unifier);
+    // Directives in the main text define symbols for all that follows, units included.
+    s.Tokenizer->Conditionals = &program.Conditionals;
+    installDirectives(*s.Tokenizer);
     try {
         tok().EnterSource(file);
         compileMainSource();

@@ -99,6 +99,9 @@ public:
     // Supplies the file system unit files are read through; none: the operating system's.
     TcwsCustomFileSystem* CompileFileSystem = nullptr;
     TcwsNeedUnitEvent OnNeedUnit;
+    // Supplies the text of an include file (and where it is); an empty text: the file is looked
+    // for in ScriptPaths.
+    TcwsNeedUnitEvent OnInclude;
 
     // Built on first use and shared by every program compiled with this configuration.
     TSystemSymbols& SystemSymbols();
@@ -185,6 +188,27 @@ private:
     TExprBase* compileNameReferenceOrNil(bool forWrite);
     TTypedExpr* literalMembers(TTypedExpr* literal);
     TTypedExpr* compileArrayLiteral(TTypeSymbol* expected);
+
+    // Directives.
+    void installDirectives(TTokenizer& tokenizer);
+    bool processDirective();
+    bool isConditionalDefined(std::u16string_view name);
+    bool conditionalStackEmpty();
+    void expectDirectiveEnd();
+    void skipToDirectiveEnd();
+    void directiveDefine(const TScriptPos& p, bool define);
+    bool directiveCondition(const TScriptPos& p, int directive);
+    void directiveIf(const TScriptPos& p, int directive);
+    void directiveElse(const TScriptPos& p);
+    bool skipConditional(const TScriptPos& p, bool stopAtElse);
+    void directiveMessage(const TScriptPos& p, int directive);
+    void directiveSwitch(const TScriptPos& p, bool hints);
+    bool directiveInclude(const TScriptPos& p, bool itemsAllowed, bool once, bool filtered);
+    UnicodeString includeText(const TScriptPos& p, const UnicodeString& name, UnicodeString& location);
+    bool directiveIncludeItem(const TScriptPos& p);
+    UnicodeString currentRoutineTitle() const;
+    TTypedExpr* directiveQuery(bool defined, const TScriptPos& argPos, TTypedExpr* arg);
+    TSymbol* resolveDeclaredName(std::u16string_view name);
     TTypedExpr* compileEnumerationMember(TEnumerationSymbol& enumeration);
     TTypedExpr* convertArrayLiteral(TTypeSymbol* target, TArrayConstantExpr* literal);
     void readArrayLiteralElements(TTypeSymbol* elementType, std::vector<TTypedExpr*>& elements);

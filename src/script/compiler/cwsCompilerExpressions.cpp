@@ -511,6 +511,22 @@ TExprBase* TcwsCompiler::compileBuiltCall(const TCallBuilderSymbol& routine, con
     return routine.BuildCall(s_->Program->Arena(), pos, std::move(args));
 }
 
+// Defined('X') and Declared('X') in {$IF}: answered now, from the conditional symbols and from the
+// names declared so far.
+TTypedExpr* TcwsCompiler::directiveQuery(bool defined, const TScriptPos& argPos, TTypedExpr* arg) {
+    const TBaseTypes& t = *s_->Types;
+    auto* constant = dynamic_cast<TConstExpr*>(simplifyTyped(arg));
+    if (!constant) {
+        msgs().ReportError(argPos, u"Constant expression expected");
+        return makeConstant(argPos, t.TypBoolean, Variant(false));
+    }
+    const UnicodeString name = constant->ComputeText(s_->Context->CompileTimeExecution());
+    bool answer;
+    if (defined) answer = isConditionalDefined(name.view());
+    else answer = !name.isEmpty() && resolveDeclaredName(name.view()) != nullptr;
+    return makeConstant(argPos, t.TypBoolean, Variant(answer));
+}
+
 TTypedExpr* TcwsCompiler::compileSpecialFunction(const UnicodeString& name, const TScriptPos& pos) {
     State& s = *s_;
     TNodeArena& arena = s.Program->Arena();
@@ -607,6 +623,10 @@ TTypedExpr* TcwsCompiler::compileSpecialFunction(const UnicodeString& name, cons
     case Defined:
     case Declared:
     case ConditionalDefined:
+        if (s.DirectiveMode && kind != ConditionalDefined && isBase(type, t.TypString)) {
+            result = directiveQuery(kind == Defined, argPos, arg);
+            break;
+        }
         if (!isBase(type, t.TypString)) msgs().ReportError(argPos, u"String expected");
         else if (kind == Defined) result = arena.New<TDefinedExpr>(pos, t.TypBoolean, arg);
         else if (kind == Declared) result = arena.New<TDeclaredExpr>(pos, t.TypBoolean, arg);

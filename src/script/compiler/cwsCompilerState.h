@@ -99,6 +99,8 @@ struct TcwsCompiler::State {
     TTypeSymbol* OperandExpected = nullptr;
     // Reading ensure clauses, where old refers to values on entry; old values are numbered per block.
     bool InPostConditions = false;
+    // Reading the expression of {$IF}: Defined and Declared answer at once.
+    bool DirectiveMode = false;
     int OldCount = 0;
     // The token that closed the last statement list.
     TTokenType LastEndToken = ttNone;

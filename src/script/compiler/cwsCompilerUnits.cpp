@@ -111,6 +111,9 @@ void TcwsCompiler::compileUnitSource(TSourceFile* file, TUnitMainSymbol* unit) {
     State& s = *s_;
     TSourceReading reading;
     reading.Tokenizer = rules_->CreateTokenizer(&msgs(), s.Unifier);
+    // A unit reads with the symbols defined so far; what it defines stays its own.
+    reading.Tokenizer->OwnConditionals = s.Program->Conditionals;
+    installDirectives(*reading.Tokenizer);
     reading.CurrentUnit = unit;
     swapSourceReading(reading);
     tok().EnterSource(file);

@@ -64,6 +64,13 @@ void TTokenizer::EnterSource(TSourceFile* file, const UnicodeString& name) {
     scanState_ = rules_.InitialState();
 }
 
+std::vector<const TSourceFile*> TTokenizer::OpenFiles() const {
+    std::vector<const TSourceFile*> files;
+    if (file_) files.push_back(file_);
+    for (const TTokenizerSourceInfo& info : sourceStack_) files.push_back(info.File);
+    return files;
+}
+
 void TTokenizer::LeaveSource() {
     if (!sourceStack_.empty()) {
         if (OnLeaveSource) OnLeaveSource(file_);
@@ -143,10 +150,10 @@ TTokenRecord* TTokenizer::scan() {
     buffer_.clear();
     // Only the NUL after the text ends it; one inside the text is read as any other control
     // character, so that the rest of the macro is not silently dropped.
-    const char16_t* const end = text_.data() + text_.length() - 1;
     for (;;) {
         char16_t c = *cursor_;
-        const bool embeddedNul = c == 0 && cursor_ != end;
+        // The end is taken afresh: leaving an included text changes the text being read.
+        const bool embeddedNul = c == 0 && cursor_ != text_.data() + text_.length() - 1;
         const TTransition* t = state->Transitions[embeddedNul ? CharClassOf(1) : CharClassOf(c)];
         if (t->Kind == TTransitionKind::tkError) {
             reportError(*t, token, c, embeddedNul);
@@ -284,6 +291,8 @@ bool TTokenizer::convert(TConvertAction action, TTokenRecord* token) {
         for (char16_t& ch : name)
             if (ch >= u'a' && ch <= u'z') ch = char16_t(ch - 32);
         token->Str = intern(name);
+        // A directive is placed at its "$", just before the name.
+        token->Pos = TScriptPos(file_, token->Pos.Line, token->Pos.Col - 1);
         lastPos_ = token->Pos;
         if (OnSwitchName && !OnSwitchName(token->Str)) return false;
         token->TokenType = ttSWITCH;

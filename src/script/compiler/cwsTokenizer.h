@@ -159,6 +159,15 @@ public:
     std::function<void(TSourceFile*)> OnLeaveSource;
 
     std::vector<TTokenizerConditionalInfo> ConditionalStack;
+    // For each included file being read, the stack size when it was entered: its groups lie above.
+    std::vector<size_t> IncludeConditionalBases;
+    // The conditional symbols this tokenizer reads with: its own list, or one it shares (the main
+    // source shares the program's).
+    std::vector<UnicodeString> OwnConditionals;
+    std::vector<UnicodeString>* Conditionals = &OwnConditionals;
+
+    // The file being read and the files that include it.
+    std::vector<const TSourceFile*> OpenFiles() const;
 
 private:
     TTokenRecord* allocToken();

@@ -15,8 +15,9 @@ const TcwsMainProgram* mainProgramOf(const TcwsExecution& exec) {
     return program ? program->RootProgram : nullptr;
 }
 
-// The symbol a dotted name denotes: unit by unit, then member by member.
-TSymbol* resolveDotted(TSymbolTable& root, std::u16string_view name) {
+} // namespace
+
+TSymbol* ResolveDottedName(TSymbolTable& root, std::u16string_view name) {
     size_t dot = name.find(u'.');
     TSymbol* symbol = root.LookupScoped(name.substr(0, dot), TcwsVisibility::cvMagic);
     while (symbol && dot != std::u16string_view::npos) {
@@ -36,13 +37,11 @@ TSymbol* resolveDotted(TSymbolTable& root, std::u16string_view name) {
     return symbol;
 }
 
-} // namespace
-
 bool TDeclaredExpr::ComputeBool(TcwsExecution& exec) {
     const UnicodeString name = Expr->ComputeText(exec);
     const TcwsMainProgram* program = mainProgramOf(exec);
     if (name.isEmpty() || !program || !program->RootTable) return false;
-    return resolveDotted(*program->RootTable, name.view()) != nullptr;
+    return ResolveDottedName(*program->RootTable, name.view()) != nullptr;
 }
 
 bool TConditionalDefinedExpr::ComputeBool(TcwsExecution& exec) {

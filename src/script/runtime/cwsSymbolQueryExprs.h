@@ -6,6 +6,12 @@
 
 namespace cws {
 
+class TSymbol;
+class TSymbolTable;
+
+// The symbol a dotted name denotes from the table's scope: unit by unit, then member by member.
+TSymbol* ResolveDottedName(TSymbolTable& table, std::u16string_view name);
+
 // Defined(x): the value is not empty.
 class TDefinedExpr final : public TUnaryOpBoolExpr {
 public:

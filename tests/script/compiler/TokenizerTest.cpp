@@ -172,7 +172,7 @@ TEST(Tokenizer, CommentsAndPositions) {
         {u"(* open", "", "Syntax Error: Unexpected end of file (unfinished comment) [line: 2, column: 1]\r\n"},
         {u"/* open", "", "Syntax Error: Unexpected end of file (unfinished comment) [line: 2, column: 1]\r\n"},
         {u"{$", "", "Syntax Error: Name of compiler switch expected (found #13) [line: 1, column: 3]\r\n"},
-        {u"{$ifdef X}", "switch IFDEF @1:3\nname X @1:9\n} @1:10\n"},
+        {u"{$ifdef X}", "switch IFDEF @1:2\nname X @1:9\n} @1:10\n"},
         {u"{$if~}", "", "Syntax Error: Invalid character (found \"~\") [line: 1, column: 5]\r\n"},
     });
 }
@@ -245,5 +245,5 @@ TEST(Tokenizer, DirectivesAndIncludes) {
     }
     EXPECT_EQ(out, "name a @1:1\nname c @1:1\nname b @1:21\n");
     EXPECT_EQ(left, std::vector<std::string>{"lib.inc"});
-    EXPECT_EQ(messages.InfoText().toUtf8(), "Syntax Error: Compiler switch \"FOO\" unknown [line: 1, column: 5]\r\n");
+    EXPECT_EQ(messages.InfoText().toUtf8(), "Syntax Error: Compiler switch \"FOO\" unknown [line: 1, column: 4]\r\n");
 }

@@ -1,0 +1,2 @@
+// An ENDIF without a group ends the compilation.
+{$ENDIF}

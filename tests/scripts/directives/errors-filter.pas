@@ -1,0 +1,2 @@
+// Nothing filters here.
+{$F 'shared.inc'}

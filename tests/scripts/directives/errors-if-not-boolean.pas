@@ -1,0 +1,2 @@
+// The expression of IF must be a Boolean constant.
+{$IF 1}{$ENDIF}

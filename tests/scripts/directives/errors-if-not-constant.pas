@@ -1,0 +1,3 @@
+// A variable is not a constant.
+var x := 1;
+{$IF x = 1}{$ENDIF}

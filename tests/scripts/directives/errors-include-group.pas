@@ -1,0 +1,2 @@
+// A group cannot be closed from an included file.
+{$IFDEF ORVALENE}{$I 'endif.inc'}

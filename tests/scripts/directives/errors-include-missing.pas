@@ -1,0 +1,2 @@
+// An include file that is nowhere to be found.
+{$I 'missing.inc'}

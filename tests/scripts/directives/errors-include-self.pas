@@ -1,0 +1,2 @@
+// An include that includes itself is stopped.
+{$I 'loop.inc'}

@@ -1,0 +1,2 @@
+// A group still open at the end is reported at its directive.
+{$IFNDEF Nothing}PrintLn(1);
