@@ -26,6 +26,17 @@ std::u16string_view THighlighter::GetToken() const {
     return std::u16string_view(line_).substr(tokenPos_, run_ - tokenPos_);
 }
 
+std::u16string_view THighlighter::KindName(int kind) const {
+    const std::span<const std::u16string_view> names = KindNames();
+    return kind >= 0 && size_t(kind) < names.size() ? names[size_t(kind)] : std::u16string_view();
+}
+
+int THighlighter::attributeIndexOf(int kind) const {
+    const int count = int(Attributes().size());
+    if (kind == 0) return count - 1;
+    return kind > 0 && kind < count ? kind - 1 : -1;
+}
+
 const THighlighterAttribute* THighlighter::GetTokenAttribute() const {
     const int index = attributeIndexOf(kind_);
     if (index < 0 || size_t(index) >= Attributes().size()) return nullptr;
@@ -33,7 +44,10 @@ const THighlighterAttribute* THighlighter::GetTokenAttribute() const {
 }
 
 const THighlighterAttribute* THighlighter::GetDefaultAttribute(int index) const {
-    return index == 4 ? &Attributes()[size_t(spaceAttributeIndex())] : nullptr;
+    if (index != 4) return nullptr;
+    for (const THighlighterAttribute& attribute : Attributes())
+        if (attribute.StorageName == u"Space") return &attribute;
+    return nullptr;
 }
 
 } // namespace plumet

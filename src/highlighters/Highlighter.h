@@ -57,16 +57,22 @@ public:
     std::u16string_view GetBrackets() const { return u"<>()[]{}"; }
     // In creation order.
     virtual std::span<const THighlighterAttribute> Attributes() const = 0;
-    // The kind's name without its "tk" prefix ("Unknown", "Link"), empty outside the kinds.
-    virtual std::u16string_view KindName(int kind) const = 0;
+    // The kinds' names without their "tk" prefix ("Unknown", "Link"), in the kinds' order.
+    virtual std::span<const std::u16string_view> KindNames() const = 0;
+    // Empty outside the kinds.
+    std::u16string_view KindName(int kind) const;
 
 protected:
     // Recognises one token at run_: sets kind_ and moves run_ past it (the guard in Next makes a
     // plain one-character token of a token that did not move).
     virtual void scanToken() = 0;
-    // The attribute index of a kind, or -1.
-    virtual int attributeIndexOf(int kind) const = 0;
-    virtual int spaceAttributeIndex() const = 0;
+    // Every notation lists its attributes in the order of its kinds from the first after
+    // tkUnknown on, and plain text's attribute, "Text", last.
+    int attributeIndexOf(int kind) const;
+    void take(int kind, size_t length) {
+        kind_ = kind;
+        run_ += length;
+    }
 
     char16_t at(size_t i) const noexcept { return i < line_.size() ? line_[i] : u'\0'; }
     size_t length() const noexcept { return line_.size(); }

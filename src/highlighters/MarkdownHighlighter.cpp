@@ -59,14 +59,7 @@ bool isAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' &
 
 std::span<const THighlighterAttribute> TMarkdownHighlighter::Attributes() const { return kAttributes; }
 
-std::u16string_view TMarkdownHighlighter::KindName(int kind) const {
-    return kind >= 0 && size_t(kind) < kKindNames.size() ? kKindNames[size_t(kind)] : std::u16string_view();
-}
-
-int TMarkdownHighlighter::attributeIndexOf(int kind) const {
-    if (kind == tkUnknown) return 13;
-    return kind >= tkBlockQuote && kind <= tkSpace ? kind - 1 : -1;
-}
+std::span<const std::u16string_view> TMarkdownHighlighter::KindNames() const { return kKindNames; }
 
 size_t TMarkdownHighlighter::attributeWordEnd(size_t from) const {
     size_t end = from;

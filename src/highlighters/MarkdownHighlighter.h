@@ -20,7 +20,7 @@ public:
 
     std::u16string_view GetLanguageName() const override { return u"Markdown"; }
     std::span<const THighlighterAttribute> Attributes() const override;
-    std::u16string_view KindName(int kind) const override;
+    std::span<const std::u16string_view> KindNames() const override;
 
     bool HasRange() const override { return true; }
     THighlighterRange GetRange() const override { return range_; }
@@ -29,14 +29,8 @@ public:
 
 protected:
     void scanToken() override;
-    int attributeIndexOf(int kind) const override;
-    int spaceAttributeIndex() const override { return 12; }
 
 private:
-    void take(int kind, size_t length) {
-        kind_ = kind;
-        run_ += length;
-    }
     void scanFencedCode();
     void scanQuotedValue(char16_t quote, uint8_t stateAfterQuote);
     void scanTagAttributes();

@@ -46,15 +46,7 @@ const TPatterns& patterns() {
 
 std::span<const THighlighterAttribute> TPukiWikiHighlighter::Attributes() const { return kAttributes; }
 
-std::u16string_view TPukiWikiHighlighter::KindName(int kind) const {
-    return kind >= 0 && size_t(kind) < kKindNames.size() ? kKindNames[size_t(kind)] : std::u16string_view();
-}
-
-int TPukiWikiHighlighter::attributeIndexOf(int kind) const {
-    // The attributes follow the kinds from tkBlockQuote on; plain text uses the last, "Text".
-    if (kind == tkUnknown) return 9;
-    return kind >= tkBlockQuote && kind <= tkSpace ? kind - 1 : -1;
-}
+std::span<const std::u16string_view> TPukiWikiHighlighter::KindNames() const { return kKindNames; }
 
 bool TPukiWikiHighlighter::lineToken() {
     const TPatterns& p = patterns();

@@ -15,20 +15,14 @@ public:
 
     std::u16string_view GetLanguageName() const override { return u"PukiWiki"; }
     std::span<const THighlighterAttribute> Attributes() const override;
-    std::u16string_view KindName(int kind) const override;
+    std::span<const std::u16string_view> KindNames() const override;
 
 protected:
     void scanToken() override;
-    int attributeIndexOf(int kind) const override;
-    int spaceAttributeIndex() const override { return 8; }
 
 private:
     bool lineToken();
     bool inlineToken();
-    void take(int kind, size_t length) {
-        kind_ = kind;
-        run_ += length;
-    }
 };
 
 } // namespace plumet

@@ -21,30 +21,16 @@ const TLinePattern& WebLinkPattern() {
 
 std::span<const THighlighterAttribute> TTextHighlighter::Attributes() const { return kAttributes; }
 
-std::u16string_view TTextHighlighter::KindName(int kind) const {
-    switch (kind) {
-    case tkUnknown: return u"Unknown";
-    case tkLink: return u"Link";
-    case tkSpace: return u"Space";
-    default: return {};
-    }
-}
-
-int TTextHighlighter::attributeIndexOf(int kind) const {
-    switch (kind) {
-    case tkUnknown: return 2;
-    case tkLink: return 0;
-    case tkSpace: return 1;
-    default: return -1;
-    }
+std::span<const std::u16string_view> TTextHighlighter::KindNames() const {
+    static constexpr std::array<std::u16string_view, 3> kNames = {u"Unknown", u"Link", u"Space"};
+    return kNames;
 }
 
 void TTextHighlighter::scanToken() {
     const char16_t c = at(run_);
     // The pattern is case-sensitive: at "H" the search runs and cannot succeed.
     if ((c == u'h' || c == u'H') && matchAtRun(WebLinkPattern())) {
-        kind_ = tkLink;
-        run_ += match_.Length();
+        take(tkLink, match_.Length());
     }
 }
 

@@ -11,12 +11,10 @@ public:
 
     std::u16string_view GetLanguageName() const override { return u"Text"; }
     std::span<const THighlighterAttribute> Attributes() const override;
-    std::u16string_view KindName(int kind) const override;
+    std::span<const std::u16string_view> KindNames() const override;
 
 protected:
     void scanToken() override;
-    int attributeIndexOf(int kind) const override;
-    int spaceAttributeIndex() const override { return 1; }
 };
 
 // The web-link pattern the three notations share.
