@@ -33,6 +33,9 @@ class TTypedExpr;
 class TDataExpr;
 class TArrayConstantExpr;
 class TEnumerationSymbol;
+class TFieldSymbol;
+class TStructuredTypeSymbol;
+enum class TcwsVisibility : uint8_t;
 class TBlockExpr;
 class TTypeSymbol;
 class TSymbol;
@@ -215,6 +218,9 @@ private:
     TTypedExpr* compileSuffixes(TTypedExpr* node, bool forWrite);
     TTypedExpr* compileStringIndex(TTypedExpr* node, const TScriptPos& pos, bool forWrite);
     TTypedExpr* compileMemberAccess(TTypedExpr* node);
+    TTypedExpr* recordMember(const TScriptPos& pos, TDataExpr* base, TFieldSymbol* field);
+    // A hidden variable of the routine being compiled.
+    TDataSymbol* newTemporary(TTypeSymbol* type);
     TTypedExpr* compileOptionalAmount();
     void checkOperatorChain(int chain, const TScriptPos& pos);
     TExprBase* compileAssert(const TScriptPos& pos);
@@ -239,6 +245,9 @@ private:
     void compileRoutineBody(TSourceFuncSymbol* routine);
     TTypeSymbol* readTypeName();
     Ref<TTypeSymbol> compileArrayType(const UnicodeString& name);
+    Ref<TTypeSymbol> compileRecordDeclaration(const UnicodeString& name, const TScriptPos& pos);
+    void compileFieldDeclaration(TStructuredTypeSymbol& owner, TcwsVisibility visibility);
+    void reportMemberClash(const TScriptPos& pos, const UnicodeString& name, TSymbol& existing);
     void readArgumentList(TFuncSymbol* routine, std::vector<TTypedExpr*>& args, std::vector<TScriptPos>& positions);
     void checkArguments(TFuncSymbol* routine, const TScriptPos& pos, std::vector<TTypedExpr*>& args,
                         std::vector<TScriptPos>& positions);

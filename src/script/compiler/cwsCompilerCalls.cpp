@@ -3,6 +3,10 @@
 #include "script/lib/cwsFunctions.h"
 #include "script/runtime/cwsFuncExprs.h"
 #include "script/runtime/cwsMagicFuncExprs.h"
+#include "script/symbols/cwsDataSymbols.h"
+#include "script/symbols/cwsSymbolTable.h"
+
+#include <string>
 #include "script/util/cwsVariant.h"
 
 namespace cws {
@@ -91,7 +95,17 @@ TTypedExpr* TcwsCompiler::makeCall(TFuncSymbol* routine, const TScriptPos& pos, 
     node->Args = std::move(args);
     checkArguments(routine, pos, node->Args, positions);
     node->PrepareCall();
-    return node;
+    TTypeSymbol* result = routine->ResultType();
+    if (!result || result->CellCount == 1) return node;
+    // A result of several cells lands in a temporary of the calling frame, which stands for it.
+    return arena.New<TCallResultDataExpr>(pos, node, makeVariableNode(pos, newTemporary(result)));
+}
+
+TDataSymbol* TcwsCompiler::newTemporary(TTypeSymbol* type) {
+    State& s = *s_;
+    auto symbol = makeRef<TScriptDataSymbol>(u"temp$" + UnicodeString::fromUtf8(std::to_string(++s.TemporaryCount)), type);
+    s.Table->Adopt(symbol.get());
+    return symbol.get();
 }
 
 } // namespace cws

@@ -1,10 +1,16 @@
 #include "script/compiler/cwsCompiler.h"
 #include "script/compiler/cwsCompilerState.h"
+
+#include <typeinfo>
+
 #include "script/runtime/cwsDataExprs.h"
 #include "script/runtime/cwsMagicExprs.h"
+#include "script/runtime/cwsRecordExprs.h"
 #include "script/symbols/cwsBaseTypes.h"
 #include "script/symbols/cwsHelperSymbols.h"
+#include "script/symbols/cwsMemberSymbols.h"
 #include "script/symbols/cwsMethodSymbols.h"
+#include "script/symbols/cwsRecordSymbols.h"
 #include "script/symbols/cwsSymbolTable.h"
 #include "script/util/cwsUnicode.h"
 #include "script/util/cwsVariant.h"
@@ -21,6 +27,12 @@ TTypedExpr* TcwsCompiler::compileMemberAccess(TTypedExpr* node) {
     const UnicodeString name = tok().GetToken()->Str;
     const TScriptPos pos = tok().GetToken()->Pos;
     tok().Advance();
+
+    if (auto* record = dynamic_cast<TRecordSymbol*>(node->Typ ? node->Typ->ResolvedType() : nullptr)) {
+        auto* field = dynamic_cast<TFieldSymbol*>(record->Members()->LookupOwn(name.view()));
+        auto* data = dynamic_cast<TDataExpr*>(node);
+        if (field && data) return recordMember(pos, data, field);
+    }
 
     std::vector<TFuncSymbol*> targets;
     if (node->Typ) {
@@ -61,6 +73,18 @@ TTypedExpr* TcwsCompiler::compileMemberAccess(TTypedExpr* node) {
     }
     msgs().ReportAbortFmt(pos, u"There is no accessible member with name \"%s\" for type %s",
                           {Variant(name), Variant(node->Typ ? typeName(node->Typ) : UnicodeString(u"void"))});
+}
+
+// base.Field of a record; a member of a member is one node over the outermost base.
+TTypedExpr* TcwsCompiler::recordMember(const TScriptPos& pos, TDataExpr* base, TFieldSymbol* field) {
+    TNodeArena& arena = s_->Program->Arena();
+    int32_t offset = field->CellOffset;
+    while (auto* inner = dynamic_cast<TRecordExpr*>(base)) {
+        offset += inner->MemberOffset;
+        base = inner->Base;
+    }
+    if (typeid(*base) == typeid(TVarExpr)) return arena.New<TRecordVarExpr>(pos, static_cast<TVarExpr*>(base), field, offset);
+    return arena.New<TRecordExpr>(pos, base, field, offset);
 }
 
 } // namespace cws

@@ -316,6 +316,11 @@ TTypeSymbol* TcwsCompiler::readTypeName() {
         s_->Program->AnonymousTypes.push_back(Ref<TSymbol>(array.get()));
         return array.get();
     }
+    if (tok().Take(ttRECORD)) {
+        Ref<TTypeSymbol> record = compileRecordDeclaration(UnicodeString(), pos);
+        s_->Program->AnonymousTypes.push_back(Ref<TSymbol>(record.get()));
+        return record.get();
+    }
     if (!tok().PeekIdentifier()) msgs().ReportAbort(pos, u"Type expected");
     UnicodeString name = tok().GetToken()->Str;
     tok().Advance();

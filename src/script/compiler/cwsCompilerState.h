@@ -102,6 +102,7 @@ struct TcwsCompiler::State {
     // Reading the expression of {$IF}: Defined and Declared answer at once.
     bool DirectiveMode = false;
     int OldCount = 0;
+    int TemporaryCount = 0;
     // The token that closed the last statement list.
     TTokenType LastEndToken = ttNone;
 };

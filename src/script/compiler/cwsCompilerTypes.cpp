@@ -42,6 +42,11 @@ Ref<TTypeSymbol> TcwsCompiler::compileTypeDefinition(const UnicodeString& name) 
     State& s = *s_;
     if (tok().Take(ttBLEFT)) return compileEnumeration(name);
     if (tok().Take(ttARRAY)) return compileArrayType(name);
+    if (tok().Peek(ttRECORD)) {
+        const TScriptPos pos = tok().GetToken()->Pos;
+        tok().Advance();
+        return compileRecordDeclaration(name, pos);
+    }
     if (tok().Peek(ttPROCEDURE) || tok().Peek(ttFUNCTION) || tok().Peek(ttREFERENCE)) return compileRoutineType(name);
     TScriptPos pos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
     if (!tok().PeekIdentifier()) {

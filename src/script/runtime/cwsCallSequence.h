@@ -56,6 +56,11 @@ void PushArguments(TcwsExecution& exec, int32_t calleeBase, TTypedExpr* const* a
             stack.WriteInterface(cell, lazy.get());
             break;
         }
+        case TPushKind::pkDataCopy: {
+            Ref<IDataContext> source = static_cast<TDataExpr*>(arg)->LocateData(exec);
+            stack.TopViewAt(e.Offset)->WriteCellsFrom(0, *source, 0, e.Cells);
+            break;
+        }
         case TPushKind::pkTemporaryReference: {
             Ref<IDataContext> temporary = stack.VariantContext(arg->ComputeVariant(exec));
             stack.WriteInterface(cell, temporary.get());

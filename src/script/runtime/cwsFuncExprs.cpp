@@ -19,6 +19,7 @@ TPushKind PushKindFor(const TParamSymbol& param, const TTypedExpr* arg) {
     if (param.PassingMode() == TParamPassing::ppLazy) return TPushKind::pkLazy;
     if (param.PassingMode() == TParamPassing::ppVar || dynamic_cast<const TByRefParamSymbol*>(&param))
         return dynamic_cast<const TDataExpr*>(arg) ? TPushKind::pkReference : TPushKind::pkTemporaryReference;
+    if (type && type->CellCount != 1 && dynamic_cast<const TDataExpr*>(arg)) return TPushKind::pkDataCopy;
     if (dynamic_cast<TBaseIntegerSymbol*>(type)) return TPushKind::pkInteger;
     if (dynamic_cast<TBaseFloatSymbol*>(type)) return TPushKind::pkFloat;
     if (dynamic_cast<TBaseBooleanSymbol*>(type)) return TPushKind::pkBoolean;
@@ -31,20 +32,41 @@ void TFuncExpr::PrepareCall() {
     frameSize_ = Routine->ParamAllocator.CellsAllocated;
     for (size_t i = 0; i < Args.size() && i < Routine->ParamCount(); ++i) {
         TParamSymbol* param = Routine->Param(i);
-        pushList_.push_back({param->FrameOffset, PushKindFor(*param, Args[i])});
+        const int32_t cells = param->TypeRef ? param->TypeRef->CellCount : 1;
+        pushList_.push_back({param->FrameOffset, PushKindFor(*param, Args[i]), cells});
     }
     hasResult_ = Routine->ResultSymbol != nullptr;
     if (hasResult_) {
         resultOffset_ = Routine->ResultSymbol->FrameOffset;
         TTypeSymbol* type = Routine->ResultType();
         if (type && type->CellCount == 1) type->DefaultAsVariant(resultDefault_);
+        else multiCellResult_ = type;
     }
 }
 
 void TFuncExpr::pushArguments(TcwsExecution& exec, int32_t calleeBase) const {
     PushArguments(exec, calleeBase, Args.data(), pushList_.size(), [this](size_t i) { return pushList_[i]; });
-    if (hasResult_) WriteResultDefault(exec.Stack(), calleeBase + resultOffset_, resultDefault_);
+    if (multiCellResult_) multiCellResult_->WriteDefaults(*exec.Stack().TopViewAt(resultOffset_), 0);
+    else if (hasResult_) WriteResultDefault(exec.Stack(), calleeBase + resultOffset_, resultDefault_);
 }
+
+void TFuncExpr::ComputeInto(TcwsExecution& exec, TDataExpr& target) {
+    const int32_t cells = multiCellResult_ ? multiCellResult_->CellCount : 1;
+    call(exec, [&](TcwsExecution& e, int32_t cell) {
+        Ref<IDataContext> data = target.LocateData(e);
+        e.Stack().CopyOut(cell, *data, 0, cells);
+    });
+}
+
+TCallResultDataExpr::TCallResultDataExpr(const TScriptPos& pos, TFuncExpr* call, TDataExpr* temporary)
+    : TDataExpr(pos, call->Typ), Call(call), Temporary(temporary) {}
+
+Ref<IDataContext> TCallResultDataExpr::LocateData(TcwsExecution& exec) {
+    Call->ComputeInto(exec, *Temporary);
+    return Temporary->LocateData(exec);
+}
+
+Variant TCallResultDataExpr::ComputeVariant(TcwsExecution& exec) { return LocateData(exec)->ReadVariant(0); }
 
 template <class ReadResult>
 auto TFuncExpr::call(TcwsExecution& exec, ReadResult read) -> decltype(read(exec, 0)) {

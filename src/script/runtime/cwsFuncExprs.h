@@ -12,11 +12,14 @@ class TFuncSymbol;
 class TcwsProcedure;
 
 // How an argument reaches its parameter cell; chosen once when the call is complete.
-enum class TPushKind : uint8_t { pkInteger, pkFloat, pkBoolean, pkString, pkVariant, pkReference, pkTemporaryReference, pkLazy };
+enum class TPushKind : uint8_t {
+    pkInteger, pkFloat, pkBoolean, pkString, pkVariant, pkReference, pkTemporaryReference, pkLazy, pkDataCopy
+};
 
 struct TPushEntry {
     int32_t Offset;  // relative to the callee's frame base, negative
     TPushKind Kind;
+    int32_t Cells = 1;  // what a data copy copies
 };
 
 class TParamSymbol;
@@ -40,6 +43,8 @@ public:
     Variant ComputeVariant(TcwsExecution& exec) override;
     void Perform(TcwsExecution& exec) override;
     std::u16string_view ClassName() const noexcept override { return u"TFuncExpr"; }
+    // A result of several cells (a record) is copied into the target's cells.
+    void ComputeInto(TcwsExecution& exec, TDataExpr& target);
 
     TScriptPos Pos;
     TFuncSymbol* Routine;
@@ -57,6 +62,25 @@ private:
     int32_t resultOffset_ = 0;
     bool hasResult_ = false;
     Variant resultDefault_;
+    // Set for a result of several cells, whose defaults the type writes.
+    TTypeSymbol* multiCellResult_ = nullptr;
+};
+
+// A call whose result has several cells, used as data: the result is copied into a temporary of
+// the calling frame, which the node then stands for.
+class TCallResultDataExpr final : public TDataExpr {
+public:
+    TCallResultDataExpr(const TScriptPos& pos, TFuncExpr* call, TDataExpr* temporary);
+    Ref<IDataContext> LocateData(TcwsExecution& exec) override;
+    Variant ComputeVariant(TcwsExecution& exec) override;
+    void Perform(TcwsExecution& exec) override { Call->ComputeInto(exec, *Temporary); }
+    bool CanStore() const override { return false; }
+    TExprBase* ChildAt(size_t i) const override { return i == 0 ? Call : nullptr; }
+    size_t ChildCount() const override { return 1; }
+    std::u16string_view ClassName() const noexcept override { return u"TCallResultDataExpr"; }
+
+    TFuncExpr* Call;
+    TDataExpr* Temporary;
 };
 
 // A parameter passed by reference: its cell holds a data context on the caller's data.

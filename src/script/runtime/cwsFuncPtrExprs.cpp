@@ -65,7 +65,10 @@ auto TFuncPtrExpr::call(TcwsExecution& exec, ReadResult read, Magic magic) -> de
     const int32_t resultOffset = routine->ResultSymbol ? routine->ResultSymbol->FrameOffset : 0;
     auto push = [&](int32_t calleeBase) {
         PushArguments(exec, calleeBase, Args.data(), pushKinds_.size(),
-                      [&](size_t i) { return TPushEntry{routine->Param(i)->FrameOffset, pushKinds_[i]}; });
+                      [&](size_t i) {
+                          const TParamSymbol* param = routine->Param(i);
+                          return TPushEntry{param->FrameOffset, pushKinds_[i], param->TypeRef ? param->TypeRef->CellCount : 1};
+                      });
         if (hasResult_ && routine->ResultSymbol) WriteResultDefault(exec.Stack(), calleeBase + resultOffset, resultDefault_);
     };
     return RunScriptCall(exec, this, body, routine->ParamAllocator.CellsAllocated, resultOffset, push, read);

@@ -1,0 +1,116 @@
+#include "script/compiler/cwsCompiler.h"
+#include "script/compiler/cwsCompilerState.h"
+#include "script/runtime/cwsDataContext.h"
+#include "script/runtime/cwsDataExprs.h"
+#include "script/runtime/cwsExecution.h"
+#include "script/symbols/cwsBaseTypes.h"
+#include "script/symbols/cwsFuncSymbols.h"
+#include "script/symbols/cwsMemberSymbols.h"
+#include "script/symbols/cwsRecordSymbols.h"
+#include "script/symbols/cwsSymbolTable.h"
+#include "script/util/cwsUnicode.h"
+#include "script/util/cwsVariant.h"
+
+namespace cws {
+
+namespace {
+
+TcwsVisibility visibilityOf(TTokenType token) {
+    switch (token) {
+    case ttPRIVATE: return TcwsVisibility::cvPrivate;
+    case ttPROTECTED: return TcwsVisibility::cvProtected;
+    case ttPUBLISHED: return TcwsVisibility::cvPublished;
+    default: return TcwsVisibility::cvPublic;
+    }
+}
+
+} // namespace
+
+// record [external] members end. Named members start public, those of an anonymous record
+// published.
+Ref<TTypeSymbol> TcwsCompiler::compileRecordDeclaration(const UnicodeString& name, const TScriptPos& pos) {
+    State& s = *s_;
+    auto record = makeRef<TRecordSymbol>(name, s.CurrentUnit);
+    if (tok().Take(ttEXTERNAL)) record->SetRecordFlag(rsfExternal);
+    TcwsVisibility visibility = name.isEmpty() ? TcwsVisibility::cvPublished : TcwsVisibility::cvPublic;
+    static const TTokenTypes kVisibilities{ttPRIVATE, ttPROTECTED, ttPUBLIC, ttPUBLISHED};
+    static const TTokenTypes kMembersNotYetRead{ttCONST, ttPROPERTY, ttPROCEDURE, ttFUNCTION, ttMETHOD, ttCLASS,
+                                                ttCONSTRUCTOR, ttDESTRUCTOR, ttOPERATOR, ttTYPE};
+    while (!tok().Take(ttEND)) {
+        if (!tok().MoreTokens()) msgs().ReportAbort(tok().LastPos(), u"END expected");
+        const TScriptPos memberPos = tok().GetToken()->Pos;
+        if (const TTokenType token = tok().PeekAny(kVisibilities); token != ttNone) {
+            tok().Advance();
+            if (token == ttPROTECTED) {
+                msgs().ReportError(memberPos, u"Records do not supported \"protected\" visibility specifier");
+                continue;
+            }
+            const TcwsVisibility requested = visibilityOf(token);
+            if (requested == visibility)
+                msgs().ReportHintFmt(memberPos, u"Redundant specifier, visibility is already \"%s\"",
+                                     {Variant(UnicodeString(TokenSpelling(token)))}, TcwsHintsLevel::hlNormal);
+            visibility = requested;
+            continue;
+        }
+        if (tok().PeekAny(kMembersNotYetRead) != ttNone)
+            msgs().ReportAbort(memberPos, u"Record members other than fields are not supported yet");
+        compileFieldDeclaration(*record, visibility);
+    }
+    if (!name.isEmpty() && !record->FieldChainStart()) msgs().ReportError(pos, u"Record has no field members");
+    record->SetRecordFlag(rsfComplete);
+    return record;
+}
+
+// Names, then ": type" and/or "= value"; a constant value is the field's default.
+void TcwsCompiler::compileFieldDeclaration(TStructuredTypeSymbol& owner, TcwsVisibility visibility) {
+    State& s = *s_;
+    std::vector<UnicodeString> names;
+    std::vector<TScriptPos> positions;
+    do {
+        if (!tok().PeekIdentifier()) msgs().ReportAbort(tok().LastPos(), u"Name expected");
+        names.push_back(tok().GetToken()->Str);
+        positions.push_back(tok().GetToken()->Pos);
+        tok().Advance();
+    } while (tok().Take(ttCOMMA));
+    TTypeSymbol* type = nullptr;
+    const bool typed = tok().Take(ttCOLON);
+    // The type being declared is not a name yet, and could not hold itself anyway.
+    if (typed && tok().PeekIdentifier() && !owner.Name.isEmpty() && sameNames(tok().GetToken()->Str.view(), owner.Name.view()))
+        msgs().ReportAbortFmt(tok().GetToken()->Pos, u"Record type \"%s\" is not fully defined", {Variant(owner.Name)});
+    if (typed) type = readTypeName();
+    Ref<IDataContext> initialValue;
+    if (tok().Take(ttEQ) || tok().Take(ttASSIGN)) {
+        const TScriptPos valuePos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+        TTypedExpr* value = compileExpression(type);
+        if (value && type) value = convertChecked(valuePos, type, value, u"Incompatible types: \"%s\" and \"%s\"");
+        if (value && value->IsFoldable()) value = static_cast<TTypedExpr*>(value->Simplify(*s.Context));
+        if (!type && value) type = value->Typ;
+        if (type == s.Types->TypNil) msgs().ReportError(valuePos, u"Type could not be inferenced");
+        if (auto* constant = dynamic_cast<TConstExpr*>(value)) initialValue = constant->LocateData(s.Context->CompileTimeExecution());
+        else msgs().ReportError(valuePos, u"Constant expression expected");
+    } else if (!typed) {
+        msgs().ReportError(tok().LastPos(), u"Colon \":\" expected");
+    }
+    if (!type) type = s.Types->TypVariant;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (TSymbol* existing = owner.Members()->LookupOwn(names[i].view())) {
+            reportMemberClash(positions[i], names[i], *existing);
+            continue;
+        }
+        auto field = makeRef<TFieldSymbol>(names[i], type, visibility);
+        field->InitialValue = initialValue;
+        owner.AdoptField(field);
+    }
+    if (!tok().Take(ttSEMI) && !tok().Peek(ttEND)) msgs().ReportError(tok().LastPos(), u"\";\" expected");
+}
+
+// A member name used twice: the message names the kind of the member already there.
+void TcwsCompiler::reportMemberClash(const TScriptPos& pos, const UnicodeString& name, TSymbol& existing) {
+    const char16_t* format = u"Name \"%s\" already exists";
+    if (dynamic_cast<TFieldSymbol*>(&existing)) format = u"There is already a field with name \"%s\"";
+    else if (dynamic_cast<TPropertySymbol*>(&existing)) format = u"There is already a property with name \"%s\"";
+    else if (dynamic_cast<TFuncSymbol*>(&existing)) format = u"There is already a method with name \"%s\"";
+    msgs().ReportErrorFmt(pos, format, {Variant(name)});
+}
+
+} // namespace cws
