@@ -35,6 +35,8 @@ class TArrayConstantExpr;
 class TEnumerationSymbol;
 class TFieldSymbol;
 class TStructuredTypeSymbol;
+class TCompositeTypeSymbol;
+class TMethodSymbol;
 enum class TcwsVisibility : uint8_t;
 class TBlockExpr;
 class TTypeSymbol;
@@ -219,6 +221,10 @@ private:
     TTypedExpr* compileStringIndex(TTypedExpr* node, const TScriptPos& pos, bool forWrite);
     TTypedExpr* compileMemberAccess(TTypedExpr* node);
     TTypedExpr* recordMember(const TScriptPos& pos, TDataExpr* base, TFieldSymbol* field);
+    TDataExpr* selfNode(const TScriptPos& pos);
+    TTypedExpr* selfMember(const TScriptPos& pos, TFieldSymbol* field);
+    TTypedExpr* selfMethodCall(const TScriptPos& pos, TMethodSymbol& method);
+    TTypedExpr* methodCall(const TScriptPos& pos, TMethodSymbol& method, TTypedExpr* self);
     // A hidden variable of the routine being compiled.
     TDataSymbol* newTemporary(TTypeSymbol* type);
     TTypedExpr* compileOptionalAmount();
@@ -241,12 +247,15 @@ private:
     TTypedExpr* simplifyTyped(TTypedExpr* node);
 
     // Routines and calls.
-    void compileRoutineDeclaration(TTokenType kindToken);
-    void compileRoutineBody(TSourceFuncSymbol* routine);
+    void compileRoutineDeclaration(TTokenType kindToken, bool isClassMethod = false);
+    void compileRoutineBody(TFuncSymbol* routine);
     TTypeSymbol* readTypeName();
     Ref<TTypeSymbol> compileArrayType(const UnicodeString& name);
     Ref<TTypeSymbol> compileRecordDeclaration(const UnicodeString& name, const TScriptPos& pos);
     void compileFieldDeclaration(TStructuredTypeSymbol& owner, TcwsVisibility visibility);
+    TMethodSymbol* compileMethodDeclaration(TCompositeTypeSymbol& owner, TcwsVisibility visibility, TTokenType kindToken,
+                                            bool isClassMethod);
+    void compileMethodImplementation(TCompositeTypeSymbol& owner, TTokenType kindToken, bool isClassMethod);
     void reportMemberClash(const TScriptPos& pos, const UnicodeString& name, TSymbol& existing);
     void readArgumentList(TFuncSymbol* routine, std::vector<TTypedExpr*>& args, std::vector<TScriptPos>& positions);
     void checkArguments(TFuncSymbol* routine, const TScriptPos& pos, std::vector<TTypedExpr*>& args,
@@ -261,9 +270,10 @@ private:
     void compileTypeSection();
     Ref<TTypeSymbol> compileTypeDefinition(const UnicodeString& name);
     Ref<TTypeSymbol> compileEnumeration(const UnicodeString& name);
-    void readParameterGroups(TSourceFuncSymbol& routine);
-    void readResultType(TSourceFuncSymbol& routine);
-    void checkMatchingParameters(const TFuncSymbol& declared, const TFuncSymbol& implemented, const TScriptPos& pos);
+    void readParameterGroups(TFuncSymbol& routine);
+    void readResultType(TFuncSymbol& routine);
+    void checkMatchingParameters(const TFuncSymbol& declared, const TFuncSymbol& implemented, const TScriptPos& pos,
+                                 size_t first = 0);
     bool readCallingConvention();
 
     // Routine types and routine values.
@@ -274,9 +284,9 @@ private:
     TTypedExpr* routineValueOrCall(TTypedExpr* node, const TScriptPos& pos, TTypeSymbol* expected, bool forWrite);
     TTypedExpr* compilePointerCall(TTypedExpr* pointer, const TScriptPos& pos);
     TTypedExpr* compileAddressOf(TTypeSymbol* expected);
-    void compileContract(TSourceFuncSymbol& routine, TcwsProcedure& procedure, bool post);
+    void compileContract(TFuncSymbol& routine, TcwsProcedure& procedure, bool post);
     TTypedExpr* compileOld();
-    void readRoutineDirectives(TSourceFuncSymbol& routine, bool& isForward, bool& isOverload);
+    void readRoutineDirectives(TFuncSymbol& routine, bool& isForward, bool& isOverload);
     TSourceFuncSymbol* declareRoutine(TSourceFuncSymbol* routine, const TScriptPos& namePos, bool isForward, bool isOverload);
 
     // Helpers.

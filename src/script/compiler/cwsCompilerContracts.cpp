@@ -40,7 +40,7 @@ UnicodeString sourceTextBetween(const TScriptPos& from, const TScriptPos& to) {
 
 // require or ensure clauses, "condition [: message];" each, up to the next section. Without a
 // message the clause's own text is shown when it fails.
-void TcwsCompiler::compileContract(TSourceFuncSymbol& routine, TcwsProcedure& procedure, bool post) {
+void TcwsCompiler::compileContract(TFuncSymbol& routine, TcwsProcedure& procedure, bool post) {
     State& s = *s_;
     const TBaseTypes& t = *s.Types;
     TTokenTypes endSet = post ? TTokenTypes{ttEND} : TTokenTypes{ttVAR, ttCONST, ttBEGIN, ttPROCEDURE, ttFUNCTION};

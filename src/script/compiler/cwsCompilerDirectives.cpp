@@ -451,9 +451,9 @@ TSymbol* TcwsCompiler::resolveDeclaredName(std::u16string_view name) { return Re
 
 // The routine being compiled as {$I %FUNCTION%} names it.
 UnicodeString TcwsCompiler::currentRoutineTitle() const {
-    const TSourceFuncSymbol* routine = s_->CurrentRoutine;
+    const TFuncSymbol* routine = s_->CurrentRoutine;
     if (!routine) return UnicodeString(u"*Main*");
-    if (auto* method = dynamic_cast<const TMethodSymbol*>(static_cast<const TFuncSymbol*>(routine)); method && method->Owner)
+    if (auto* method = dynamic_cast<const TMethodSymbol*>(routine); method && method->Owner)
         return method->Owner->Name + u"." + method->Name;
     return routine->Name;
 }

@@ -14,6 +14,8 @@
 #include "script/symbols/cwsBaseTypes.h"
 #include "script/symbols/cwsCallBuilderSymbol.h"
 #include "script/symbols/cwsFuncSymbols.h"
+#include "script/symbols/cwsMemberSymbols.h"
+#include "script/symbols/cwsMethodSymbols.h"
 #include "script/symbols/cwsSymbolTable.h"
 #include "script/symbols/cwsTypeSymbols.h"
 #include "script/util/cwsUnicode.h"
@@ -339,6 +341,9 @@ TExprBase* TcwsCompiler::compileNameReferenceOrNil(bool forWrite) {
     if (!symbol) msgs().ReportAbortFmt(pos, u"Unknown name \"%s\"", {Variant(name)});
     symbol = resolveUnitMember(symbol, name, pos);
     if (auto* builder = dynamic_cast<TCallBuilderSymbol*>(symbol)) return compileBuiltCall(*builder, pos);
+    if (auto* field = dynamic_cast<TFieldSymbol*>(symbol)) return compileSuffixes(selfMember(pos, field), forWrite);
+    if (auto* method = dynamic_cast<TMethodSymbol*>(symbol); method && !method->IsType)
+        return compileSuffixes(selfMethodCall(pos, *method), forWrite);
     if (auto* data = dynamic_cast<TDataSymbol*>(symbol))
         return compileSuffixes(routineValueOrCall(makeValueNode(pos, data), pos, expected, forWrite), forWrite);
     if (auto* routine = dynamic_cast<TFuncSymbol*>(symbol); routine && !routine->IsType)

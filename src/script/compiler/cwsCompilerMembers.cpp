@@ -8,6 +8,7 @@
 #include "script/runtime/cwsRecordExprs.h"
 #include "script/symbols/cwsBaseTypes.h"
 #include "script/symbols/cwsHelperSymbols.h"
+#include "script/symbols/cwsCompositeSymbols.h"
 #include "script/symbols/cwsMemberSymbols.h"
 #include "script/symbols/cwsMethodSymbols.h"
 #include "script/symbols/cwsRecordSymbols.h"
@@ -29,9 +30,11 @@ TTypedExpr* TcwsCompiler::compileMemberAccess(TTypedExpr* node) {
     tok().Advance();
 
     if (auto* record = dynamic_cast<TRecordSymbol*>(node->Typ ? node->Typ->ResolvedType() : nullptr)) {
-        auto* field = dynamic_cast<TFieldSymbol*>(record->Members()->LookupOwn(name.view()));
+        TSymbol* member = record->Members()->LookupOwn(name.view());
+        auto* field = dynamic_cast<TFieldSymbol*>(member);
         auto* data = dynamic_cast<TDataExpr*>(node);
         if (field && data) return recordMember(pos, data, field);
+        if (auto* method = dynamic_cast<TMethodSymbol*>(member)) return methodCall(pos, *method, node);
     }
 
     std::vector<TFuncSymbol*> targets;
@@ -73,6 +76,55 @@ TTypedExpr* TcwsCompiler::compileMemberAccess(TTypedExpr* node) {
     }
     msgs().ReportAbortFmt(pos, u"There is no accessible member with name \"%s\" for type %s",
                           {Variant(name), Variant(node->Typ ? typeName(node->Typ) : UnicodeString(u"void"))});
+}
+
+// A member named inside a method: reached through Self.
+TDataExpr* TcwsCompiler::selfNode(const TScriptPos& pos) {
+    auto* method = dynamic_cast<TMethodSymbol*>(s_->CurrentRoutine);
+    if (!method || !method->SelfSymbol) return nullptr;
+    return dynamic_cast<TDataExpr*>(makeValueNode(pos, method->SelfSymbol));
+}
+
+TTypedExpr* TcwsCompiler::selfMember(const TScriptPos& pos, TFieldSymbol* field) {
+    TDataExpr* self = selfNode(pos);
+    if (!self) {
+        msgs().ReportError(pos, u"Object reference needed to read/write an object field");
+        return errorValue(pos, field->TypeRef);
+    }
+    return recordMember(pos, self, field);
+}
+
+TTypedExpr* TcwsCompiler::selfMethodCall(const TScriptPos& pos, TMethodSymbol& method) {
+    if (method.IsClassMethod() || !method.SelfSymbol) return methodCall(pos, method, nullptr);
+    TDataExpr* self = selfNode(pos);
+    if (!self) msgs().ReportAbort(pos, u"Object reference needed to read/write an object field");
+    return methodCall(pos, method, self);
+}
+
+// A method called on a value (its Self, passed first), or without one for a static method. The
+// overloads of the name in the owner compete.
+TTypedExpr* TcwsCompiler::methodCall(const TScriptPos& pos, TMethodSymbol& method, TTypedExpr* self) {
+    std::vector<TTypedExpr*> args;
+    std::vector<TScriptPos> positions;
+    if (self && method.SelfSymbol) {
+        args.push_back(self);
+        positions.push_back(pos);
+    }
+    warnIfDeprecated(method, pos);
+    if (!method.IsOverloaded()) {
+        readArgumentList(&method, args, positions);
+        return makeCall(&method, pos, std::move(args), positions);
+    }
+    std::vector<TFuncSymbol*> candidates;
+    if (auto* owner = dynamic_cast<TCompositeTypeSymbol*>(method.Owner))
+        owner->Members()->EachLocalNamed(method.Name.view(), [&](TSymbol* symbol) {
+            if (auto* m = dynamic_cast<TMethodSymbol*>(symbol)) candidates.push_back(m);
+            return false;
+        });
+    readArgumentList(nullptr, args, positions);
+    TFuncSymbol* chosen = selectOverload(method.Name, pos, candidates, args);
+    if (!chosen) return makeConstant(pos, s_->Types->TypVariant, Variant());
+    return makeCall(chosen, pos, std::move(args), positions);
 }
 
 // base.Field of a record; a member of a member is one node over the outermost base.

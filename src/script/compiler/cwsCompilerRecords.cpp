@@ -34,8 +34,9 @@ Ref<TTypeSymbol> TcwsCompiler::compileRecordDeclaration(const UnicodeString& nam
     if (tok().Take(ttEXTERNAL)) record->SetRecordFlag(rsfExternal);
     TcwsVisibility visibility = name.isEmpty() ? TcwsVisibility::cvPublished : TcwsVisibility::cvPublic;
     static const TTokenTypes kVisibilities{ttPRIVATE, ttPROTECTED, ttPUBLIC, ttPUBLISHED};
-    static const TTokenTypes kMembersNotYetRead{ttCONST, ttPROPERTY, ttPROCEDURE, ttFUNCTION, ttMETHOD, ttCLASS,
-                                                ttCONSTRUCTOR, ttDESTRUCTOR, ttOPERATOR, ttTYPE};
+    static const TTokenTypes kMembersNotYetRead{ttCONST, ttPROPERTY, ttCLASS, ttCONSTRUCTOR, ttDESTRUCTOR, ttOPERATOR, ttTYPE};
+    static const TTokenTypes kMethods{ttPROCEDURE, ttFUNCTION, ttMETHOD};
+    bool methodsSeen = false;
     while (!tok().Take(ttEND)) {
         if (!tok().MoreTokens()) msgs().ReportAbort(tok().LastPos(), u"END expected");
         const TScriptPos memberPos = tok().GetToken()->Pos;
@@ -53,7 +54,15 @@ Ref<TTypeSymbol> TcwsCompiler::compileRecordDeclaration(const UnicodeString& nam
             continue;
         }
         if (tok().PeekAny(kMembersNotYetRead) != ttNone)
-            msgs().ReportAbort(memberPos, u"Record members other than fields are not supported yet");
+            msgs().ReportAbort(memberPos, u"Record members other than fields and methods are not supported yet");
+        if (const TTokenType kind = tok().PeekAny(kMethods); kind != ttNone) {
+            tok().Advance();
+            methodsSeen = true;
+            const bool hasBody = compileMethodDeclaration(*record, visibility, kind, false)->Body != nullptr;
+            if (name.isEmpty() && !hasBody) msgs().ReportError(memberPos, u"Anonymous record methods must be inline");
+            continue;
+        }
+        if (methodsSeen) msgs().ReportAbort(memberPos, u"Record fields must be declared before record methods");
         compileFieldDeclaration(*record, visibility);
     }
     if (!name.isEmpty() && !record->FieldChainStart()) msgs().ReportError(pos, u"Record has no field members");

@@ -5,6 +5,7 @@
 #include "script/runtime/cwsFlowExprs.h"
 #include "script/runtime/cwsFuncExprs.h"
 #include "script/symbols/cwsBaseTypes.h"
+#include "script/symbols/cwsCompositeSymbols.h"
 #include "script/symbols/cwsSymbolTable.h"
 #include "script/util/cwsUnicode.h"
 #include "script/util/cwsVariant.h"
@@ -15,13 +16,22 @@ namespace cws {
 
 // procedure Name(params); function Name(params): Type; with an optional forward declaration and
 // a body of local declarations and begin ... end.
-void TcwsCompiler::compileRoutineDeclaration(TTokenType kindToken) {
+void TcwsCompiler::compileRoutineDeclaration(TTokenType kindToken, bool isClassMethod) {
     State& s = *s_;
-    TRoutineKind kind = kindToken == ttFUNCTION ? TRoutineKind::rkFunction : TRoutineKind::rkProcedure;
+    TRoutineKind kind = kindToken == ttFUNCTION ? TRoutineKind::rkFunction
+                        : kindToken == ttMETHOD ? TRoutineKind::rkMethod
+                                                 : TRoutineKind::rkProcedure;
     if (!tok().PeekIdentifier()) msgs().ReportAbort(tok().LastPos(), u"Name expected");
     UnicodeString name = tok().GetToken()->Str;
     TScriptPos namePos = tok().GetToken()->Pos;
     tok().Advance();
+    if (tok().Peek(ttDOT)) {
+        if (auto* owner = dynamic_cast<TCompositeTypeSymbol*>(s.Table->LookupScoped(name.view(), TcwsVisibility::cvMagic))) {
+            tok().Advance();
+            compileMethodImplementation(*owner, kindToken, isClassMethod);
+            return;
+        }
+    }
     if (isReservedName(name.view()) && !sameNames(name.view(), u"Default")) msgs().ReportErrorFmt(namePos, u"Name \"%s\" is reserved", {Variant(name)});
 
     int16_t level = int16_t(s.Level + 1);
@@ -46,7 +56,7 @@ void TcwsCompiler::compileRoutineDeclaration(TTokenType kindToken) {
 }
 
 // ": Type" after the parameters: required for a function, refused for a procedure.
-void TcwsCompiler::readResultType(TSourceFuncSymbol& routine) {
+void TcwsCompiler::readResultType(TFuncSymbol& routine) {
     bool isFunction = routine.Kind == TRoutineKind::rkFunction;
     if (tok().Peek(ttCOLON)) {
         if (!isFunction) msgs().ReportError(tok().GetToken()->Pos, u"No result type expected");
@@ -60,7 +70,7 @@ void TcwsCompiler::readResultType(TSourceFuncSymbol& routine) {
 }
 
 // Parameter groups up to ")": [var|const|lazy] names ":" type ["=" default].
-void TcwsCompiler::readParameterGroups(TSourceFuncSymbol& routine) {
+void TcwsCompiler::readParameterGroups(TFuncSymbol& routine) {
     State& s = *s_;
     bool hadDefault = false;
     do {
@@ -122,7 +132,7 @@ void TcwsCompiler::readParameterGroups(TSourceFuncSymbol& routine) {
 
 // The directives after a header, each closed by ";": forward, overload, deprecated, inline and
 // the calling conventions.
-void TcwsCompiler::readRoutineDirectives(TSourceFuncSymbol& routine, bool& isForward, bool& isOverload) {
+void TcwsCompiler::readRoutineDirectives(TFuncSymbol& routine, bool& isForward, bool& isOverload) {
     for (;;) {
         if (tok().Peek(ttFORWARD)) {
             if (s_->Section == TCompilerSection::secInterface)
@@ -196,7 +206,7 @@ TSourceFuncSymbol* TcwsCompiler::declareRoutine(TSourceFuncSymbol* routine, cons
     return routine;
 }
 
-void TcwsCompiler::compileRoutineBody(TSourceFuncSymbol* routine) {
+void TcwsCompiler::compileRoutineBody(TFuncSymbol* routine) {
     State& s = *s_;
     TcwsProcedure* procedure = s.Program->NewProcedure(s.CurrentProgram, routine);
     procedure->InitCode = s.Program->Arena().New<TBlockInitExpr>(NullPos);
@@ -205,7 +215,7 @@ void TcwsCompiler::compileRoutineBody(TSourceFuncSymbol* routine) {
     procedure->Table = locals;
 
     TcwsProgram* outerProgram = s.CurrentProgram;
-    TSourceFuncSymbol* outerRoutine = s.CurrentRoutine;
+    TFuncSymbol* outerRoutine = s.CurrentRoutine;
     int outerLevel = s.Level;
     auto savedLoops = std::move(s.Loops);
     auto savedExits = std::move(s.LoopExits);
@@ -272,7 +282,9 @@ void TcwsCompiler::compileRoutineBody(TSourceFuncSymbol* routine) {
 
 // A body's header against the forward declaration it completes: kind, result, then each
 // parameter's name, type, passing and default, one difference per parameter.
-void TcwsCompiler::checkMatchingParameters(const TFuncSymbol& declared, const TFuncSymbol& implemented, const TScriptPos& pos) {
+// Parameters before `first` (a method's Self) are not written in the header and not compared.
+void TcwsCompiler::checkMatchingParameters(const TFuncSymbol& declared, const TFuncSymbol& implemented, const TScriptPos& pos,
+                                           size_t first) {
     if (declared.Kind != implemented.Kind) {
         msgs().ReportErrorFmt(pos, u"Declaration should be \"%s\"", {Variant(UnicodeString(RoutineKindWord(declared.Kind)))});
         return;
@@ -283,13 +295,13 @@ void TcwsCompiler::checkMatchingParameters(const TFuncSymbol& declared, const TF
         msgs().ReportErrorFmt(pos, u"Result type should be \"%s\"", {Variant(typeName(declaredResult))});
     if (declared.ParamCount() != implemented.ParamCount()) {
         msgs().ReportErrorFmt(pos, u"Expected %d parameters (instead of %d)",
-                              {Variant(int64_t(declared.ParamCount())), Variant(int64_t(implemented.ParamCount()))});
+                              {Variant(int64_t(declared.ParamCount() - first)), Variant(int64_t(implemented.ParamCount() - first))});
         return;
     }
-    for (size_t i = 0; i < declared.ParamCount(); ++i) {
+    for (size_t i = first; i < declared.ParamCount(); ++i) {
         const TParamSymbol* mine = declared.Param(i);
         const TParamSymbol* theirs = implemented.Param(i);
-        const Variant index{int64_t(i)};
+        const Variant index{int64_t(i - first)};
         if (!sameNames(mine->Name.view(), theirs->Name.view())) {
             msgs().ReportErrorFmt(pos, u"Parameter %d - Name \"%s\" expected", {index, Variant(mine->Name)});
         } else if (mine->TypeRef != theirs->TypeRef && !(mine->TypeRef && theirs->TypeRef && mine->TypeRef->AcceptsValueOf(theirs->TypeRef))) {

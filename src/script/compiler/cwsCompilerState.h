@@ -67,7 +67,7 @@ struct TcwsCompiler::State {
 
     // The program or routine body being compiled and its frame level (0 for the main program).
     TcwsProgram* CurrentProgram = nullptr;
-    TSourceFuncSymbol* CurrentRoutine = nullptr;
+    TFuncSymbol* CurrentRoutine = nullptr;
     int Level = 0;
     // How deeply operands and statements are nested right now; the compiler and the run both
     // recurse along it, so it is bounded to keep a hostile macro from exhausting the C++ stack.

@@ -74,7 +74,17 @@ TExprBase* TcwsCompiler::compileStatementOrDeclaration(bool atRoot, bool& isDecl
         if (!tok().Peek(ttPROCEDURE) && !tok().Peek(ttFUNCTION))
             msgs().ReportAbort(tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos(), u"PROCEDURE or FUNCTION expected");
     }
-    if (tok().Peek(ttPROCEDURE) || tok().Peek(ttFUNCTION)) {
+    if (tok().Peek(ttCLASS)) {
+        tok().Advance();
+        if (!tok().Peek(ttPROCEDURE) && !tok().Peek(ttFUNCTION) && !tok().Peek(ttMETHOD))
+            msgs().ReportAbort(tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos(), u"PROCEDURE or FUNCTION expected");
+        TTokenType kind = tok().GetToken()->TokenType;
+        tok().Advance();
+        isDeclaration = true;
+        compileRoutineDeclaration(kind, true);
+        return nullptr;
+    }
+    if (tok().Peek(ttPROCEDURE) || tok().Peek(ttFUNCTION) || tok().Peek(ttMETHOD)) {
         TTokenType kind = tok().GetToken()->TokenType;
         tok().Advance();
         isDeclaration = true;
@@ -576,7 +586,7 @@ TExprBase* TcwsCompiler::compileExit() {
     static const TTokenTypes plainExitEnds{ttEND, ttELSE, ttUNTIL, ttSEMI, ttEXCEPT, ttFINALLY, ttENSURE};
     if (!tok().MoreTokens() || tok().PeekAny(plainExitEnds) != ttNone) return s.Program->Arena().New<TExitExpr>(pos);
     // A value needs a routine with a result; the main program has none.
-    TSourceFuncSymbol* routine = s.CurrentRoutine;
+    TFuncSymbol* routine = s.CurrentRoutine;
     if (!routine || !routine->ResultSymbol) msgs().ReportAbort(tok().GetToken()->Pos, u"No result required");
     bool parenthesised = tok().Take(ttBLEFT);
     TScriptPos valuePos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();

@@ -1,0 +1,115 @@
+#include "script/compiler/cwsCompiler.h"
+#include "script/compiler/cwsCompilerState.h"
+#include "script/symbols/cwsCompositeSymbols.h"
+#include "script/symbols/cwsMemberSymbols.h"
+#include "script/symbols/cwsMethodSymbols.h"
+#include "script/symbols/cwsSymbolTable.h"
+#include "script/util/cwsVariant.h"
+
+#include <vector>
+
+namespace cws {
+
+namespace {
+
+TRoutineKind kindOf(TTokenType token) {
+    switch (token) {
+    case ttFUNCTION: return TRoutineKind::rkFunction;
+    case ttMETHOD: return TRoutineKind::rkMethod;
+    default: return TRoutineKind::rkProcedure;
+    }
+}
+
+} // namespace
+
+// A method header inside a type, with an optional body right after it.
+TMethodSymbol* TcwsCompiler::compileMethodDeclaration(TCompositeTypeSymbol& owner, TcwsVisibility visibility,
+                                                      TTokenType kindToken, bool isClassMethod) {
+    if (!tok().PeekIdentifier()) msgs().ReportAbort(tok().LastPos(), u"Name expected");
+    const UnicodeString name = tok().GetToken()->Str;
+    const TScriptPos namePos = tok().GetToken()->Pos;
+    tok().Advance();
+    TSymbol* existing = owner.Members()->LookupOwn(name.view());
+    if (existing && !dynamic_cast<TMethodSymbol*>(existing)) reportMemberClash(namePos, name, *existing);
+
+    Ref<TSourceMethodSymbol> method = owner.MakeMethod(kindOf(kindToken), visibility, isClassMethod);
+    method->Name = name;
+    method->SetDeclaredAt(namePos);
+    if (tok().Take(ttBLEFT) && !tok().Take(ttBRIGHT)) readParameterGroups(*method);
+    readResultType(*method);
+    if (!tok().Take(ttSEMI)) msgs().ReportError(tok().LastPos(), u"\";\" expected");
+    bool isForward = false;
+    bool isOverload = false;
+    readRoutineDirectives(*method, isForward, isOverload);
+    if (existing && dynamic_cast<TMethodSymbol*>(existing) && !isOverload)
+        msgs().ReportErrorFmt(namePos, u"There is already a method with name \"%s\"", {Variant(name)});
+    if (isOverload) method->SetOverloaded();
+    owner.AdoptMethod(method);
+    if (tok().Peek(ttBEGIN) || tok().Peek(ttREQUIRE) || tok().Peek(ttVAR) || tok().Peek(ttCONST)) {
+        compileRoutineBody(method.get());
+    }
+    return method.get();
+}
+
+// procedure TType.Name(...): the body of a method declared in the type. A header of just the name
+// takes the declared signature.
+void TcwsCompiler::compileMethodImplementation(TCompositeTypeSymbol& owner, TTokenType kindToken, bool isClassMethod) {
+    if (!tok().PeekAnyWord()) msgs().ReportAbort(tok().LastPos(), u"Name expected");
+    const UnicodeString name = tok().GetToken()->Str;
+    const TScriptPos namePos = tok().GetToken()->Pos;
+    tok().Advance();
+    std::vector<TMethodSymbol*> overloads;
+    bool otherMember = false;
+    owner.Members()->EachLocalNamed(name.view(), [&](TSymbol* symbol) {
+        if (auto* method = dynamic_cast<TMethodSymbol*>(symbol)) overloads.push_back(method);
+        else otherMember = true;
+        return false;
+    });
+
+    Ref<TSourceMethodSymbol> header;
+    if (!tok().Peek(ttSEMI)) {
+        header = owner.MakeMethod(kindOf(kindToken), TcwsVisibility::cvPublic, isClassMethod);
+        header->Name = name;
+        if (tok().Take(ttBLEFT) && !tok().Take(ttBRIGHT)) readParameterGroups(*header);
+        readResultType(*header);
+    }
+    if (!tok().Take(ttSEMI)) msgs().ReportWarning(tok().LastPos(), u"\";\" expected");
+    bool isForward = false;
+    bool isOverload = false;
+    Ref<TSourceMethodSymbol> directives = header ? header : owner.MakeMethod(kindOf(kindToken), TcwsVisibility::cvPublic, isClassMethod);
+    readRoutineDirectives(*directives, isForward, isOverload);
+
+    TMethodSymbol* declared = nullptr;
+    if (overloads.size() == 1 && !overloads[0]->IsOverloaded()) {
+        declared = overloads[0];
+    } else if (!overloads.empty()) {
+        for (TMethodSymbol* candidate : overloads)
+            if (header && candidate->SameSignatureAs(*header)) declared = candidate;
+        if (!declared) {
+            msgs().ReportErrorFmt(namePos, u"There is no overloaded version of \"%s\" declared with these arguments", {Variant(name)});
+            return;
+        }
+    }
+    if (!declared) {
+        // The body is still compiled, as a method of the type.
+        (void)otherMember;
+        msgs().ReportErrorFmt(namePos, u"\"%s\" is not a method of class \"%s\"", {Variant(name), Variant(owner.Name)});
+        Ref<TSourceMethodSymbol> made = header ? header : owner.MakeMethod(kindOf(kindToken), TcwsVisibility::cvPublic, isClassMethod);
+        made->Name = name;
+        owner.AdoptMethod(made);
+        declared = made.get();
+    } else {
+        if (declared->IsClassMethod() != isClassMethod)
+            msgs().ReportError(namePos, isClassMethod ? u"Declaration shouldn't start with \"class\"" : u"Declaration should start with \"class\"");
+        // Self, the first parameter of an instance method, is not written in the header.
+        const size_t first = declared->SelfSymbol && declared->ParamCount() > 0 && declared->Param(0) == declared->SelfSymbol ? 1 : 0;
+        if (header && header->IsClassMethod() == declared->IsClassMethod()) checkMatchingParameters(*declared, *header, namePos, first);
+        if (declared->Body) {
+            msgs().ReportErrorFmt(namePos, u"There is already a method with name \"%s\"", {Variant(name)});
+            return;
+        }
+    }
+    compileRoutineBody(declared);
+}
+
+} // namespace cws
