@@ -33,6 +33,7 @@ class TTypedExpr;
 class TDataExpr;
 class TArrayConstantExpr;
 class TEnumerationSymbol;
+class TDynamicArraySymbol;
 class TFieldSymbol;
 class TStructuredTypeSymbol;
 class TCompositeTypeSymbol;
@@ -193,6 +194,9 @@ private:
     TExprBase* compileNameReferenceOrNil(bool forWrite);
     TTypedExpr* literalMembers(TTypedExpr* literal);
     TTypedExpr* compileArrayLiteral(TTypeSymbol* expected);
+    TDynamicArraySymbol* dynamicArrayOf(const TTypedExpr* node) const;
+    TTypedExpr* compileDynamicArrayIndex(TTypedExpr* array, const TScriptPos& pos);
+    TTypedExpr* compileArrayMember(TTypedExpr* array, const UnicodeString& name, const TScriptPos& pos);
 
     // Directives.
     void installDirectives(TTokenizer& tokenizer);

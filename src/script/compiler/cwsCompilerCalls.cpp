@@ -1,6 +1,7 @@
 #include "script/compiler/cwsCompiler.h"
 #include "script/compiler/cwsCompilerState.h"
 #include "script/lib/cwsFunctions.h"
+#include "script/runtime/cwsDynArrayExprs.h"
 #include "script/runtime/cwsFuncExprs.h"
 #include "script/runtime/cwsMagicFuncExprs.h"
 #include "script/symbols/cwsDataSymbols.h"
@@ -57,7 +58,8 @@ void TcwsCompiler::checkArguments(TFuncSymbol* routine, const TScriptPos& pos, s
                                   {Variant(int64_t(i)), Variant(typeName(param->TypeRef)), Variant(typeName(arg->Typ))});
         } else if (byVar) {
             auto* data = dynamic_cast<TDataExpr*>(arg);
-            if (!data || !data->CanStore())
+            auto* element = dynamic_cast<TDynamicArrayExpr*>(arg);
+            if (!data || !data->CanStore() || (element && !element->InPlaceData()))
                 msgs().ReportErrorFmt(positions[i], u"Argument %d (%s) cannot be passed as Var-parameter",
                                       {Variant(int64_t(i)), Variant(param->Name)});
         }

@@ -2,6 +2,7 @@
 #include "script/compiler/cwsCompilerState.h"
 #include "script/runtime/cwsArrayExprs.h"
 #include "script/runtime/cwsAssignExprs.h"
+#include "script/runtime/cwsDynArrayExprs.h"
 #include "script/runtime/cwsDataContext.h"
 #include "script/runtime/cwsDataExprs.h"
 #include "script/runtime/cwsFuncExprs.h"
@@ -412,6 +413,10 @@ TTypedExpr* TcwsCompiler::compileSuffixes(TTypedExpr* node, bool forWrite) {
             node = compileStringIndex(node, pos, forWrite);
             continue;
         }
+        if (dynamicArrayOf(node)) {
+            node = compileDynamicArrayIndex(node, pos);
+            continue;
+        }
         // Nothing else can be indexed yet: the index is skipped and the value stands.
         msgs().ReportError(pos, u"Array expected");
         tok().SkipUntil(ttARIGHT);
@@ -591,6 +596,7 @@ TTypedExpr* TcwsCompiler::compileSpecialFunction(const UnicodeString& name, cons
     }
     case Length:
         if (isBase(type, t.TypString) || isBase(type, t.TypVariant)) result = arena.New<TStringLengthExpr>(pos, t.TypInteger, arg);
+        else if (dynamicArrayOf(arg)) result = arena.New<TArrayLengthExpr>(pos, t.TypInteger, arg, 0);
         else msgs().ReportError(argPos, u"Invalid argument type");
         break;
     case Ord:
@@ -609,6 +615,9 @@ TTypedExpr* TcwsCompiler::compileSpecialFunction(const UnicodeString& name, cons
                                  : arena.New<TStringLengthExpr>(pos, t.TypInteger, arg);
         else if (auto* e = dynamic_cast<TEnumerationSymbol*>(type))
             result = arena.New<TConstIntExpr>(pos, e, kind == Low ? e->Lowest : e->Highest);
+        else if (dynamicArrayOf(arg))
+            result = kind == Low ? static_cast<TTypedExpr*>(arena.New<TConstIntExpr>(pos, t.TypInteger, 0))
+                                 : arena.New<TArrayLengthExpr>(pos, t.TypInteger, arg, -1);
         else msgs().ReportError(argPos, u"Invalid argument type");
         break;
     case SizeOf: result = arena.New<TConstIntExpr>(pos, t.TypInteger, type->CellCount); break;

@@ -37,6 +37,9 @@ TTypedExpr* TcwsCompiler::compileMemberAccess(TTypedExpr* node) {
         if (auto* method = dynamic_cast<TMethodSymbol*>(member)) return methodCall(pos, *method, node);
     }
 
+    if (dynamicArrayOf(node))
+        if (TTypedExpr* member = compileArrayMember(node, name, pos)) return member;
+
     std::vector<TFuncSymbol*> targets;
     if (node->Typ) {
         s.Table->EachHelper(node->Typ, [&](TSymbol* symbol) {

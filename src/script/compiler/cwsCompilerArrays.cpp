@@ -1,0 +1,122 @@
+#include "script/compiler/cwsCompiler.h"
+#include "script/compiler/cwsCompilerState.h"
+#include "script/runtime/cwsDynArrayExprs.h"
+#include "script/symbols/cwsBaseTypes.h"
+#include "script/symbols/cwsTypeSymbols.h"
+#include "script/util/cwsUnicode.h"
+#include "script/util/cwsVariant.h"
+
+namespace cws {
+
+namespace {
+
+struct TArrayMethodInfo {
+    std::u16string_view Name;
+    TArrayOperation Operation;
+    int MinArgs, MaxArgs;
+    enum TAnswer { None, Element, Integer, Boolean, Array } Answer;
+};
+
+// The pseudo-methods compiled so far; Map, Filter, ForEach and Sort with a comparer take routine
+// values and come with them.
+constexpr TArrayMethodInfo kArrayMethods[] = {
+    {u"Add", TArrayOperation::aoAdd, 1, 99, TArrayMethodInfo::Array},
+    {u"Push", TArrayOperation::aoAdd, 1, 99, TArrayMethodInfo::Array},
+    {u"Pop", TArrayOperation::aoPop, 0, 0, TArrayMethodInfo::Element},
+    {u"Peek", TArrayOperation::aoPeek, 0, 0, TArrayMethodInfo::Element},
+    {u"Delete", TArrayOperation::aoDelete, 1, 2, TArrayMethodInfo::None},
+    {u"Insert", TArrayOperation::aoInsert, 2, 2, TArrayMethodInfo::None},
+    {u"SetLength", TArrayOperation::aoSetLength, 1, 1, TArrayMethodInfo::None},
+    {u"Clear", TArrayOperation::aoClear, 0, 0, TArrayMethodInfo::None},
+    {u"Swap", TArrayOperation::aoSwap, 2, 2, TArrayMethodInfo::Array},
+    {u"Move", TArrayOperation::aoMove, 2, 2, TArrayMethodInfo::None},
+    {u"Copy", TArrayOperation::aoCopy, 0, 2, TArrayMethodInfo::Array},
+    {u"Reverse", TArrayOperation::aoReverse, 0, 0, TArrayMethodInfo::Array},
+    {u"Sort", TArrayOperation::aoSort, 0, 0, TArrayMethodInfo::Array},
+    {u"IndexOf", TArrayOperation::aoIndexOf, 1, 2, TArrayMethodInfo::Integer},
+    {u"Contains", TArrayOperation::aoContains, 1, 1, TArrayMethodInfo::Boolean},
+    {u"Remove", TArrayOperation::aoRemove, 1, 2, TArrayMethodInfo::Integer},
+};
+
+} // namespace
+
+TDynamicArraySymbol* TcwsCompiler::dynamicArrayOf(const TTypedExpr* node) const {
+    return dynamic_cast<TDynamicArraySymbol*>(node && node->Typ ? node->Typ->ResolvedType() : nullptr);
+}
+
+// a[i] and a[i, j] (the same as a[i][j]).
+TTypedExpr* TcwsCompiler::compileDynamicArrayIndex(TTypedExpr* array, const TScriptPos& pos) {
+    TNodeArena& arena = s_->Program->Arena();
+    do {
+        TDynamicArraySymbol* type = dynamicArrayOf(array);
+        if (!type) msgs().ReportAbort(pos, u"Too many indices");
+        const TScriptPos indexPos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+        TTypedExpr* index = compileExpression(s_->Types->TypInteger);
+        if (!index) msgs().ReportAbort(indexPos, u"Expression expected");
+        index = convertChecked(indexPos, s_->Types->TypInteger, index, u"Incompatible types: \"%s\" and \"%s\"");
+        array = arena.New<TDynamicArrayExpr>(pos, type->TypeRef, array, simplifyTyped(index));
+    } while (tok().Take(ttCOMMA));
+    if (!tok().Take(ttARIGHT)) msgs().ReportAbort(tok().LastPos(), u"\"]\" expected");
+    return array;
+}
+
+// The members every dynamic array has; nullptr when the name is none of them.
+TTypedExpr* TcwsCompiler::compileArrayMember(TTypedExpr* array, const UnicodeString& name, const TScriptPos& pos) {
+    TNodeArena& arena = s_->Program->Arena();
+    const TBaseTypes& t = *s_->Types;
+    TDynamicArraySymbol* type = dynamicArrayOf(array);
+    const bool isLength = sameNames(name.view(), u"Length") || sameNames(name.view(), u"Count");
+    if (isLength || sameNames(name.view(), u"High") || sameNames(name.view(), u"Low")) {
+        if (tok().Take(ttBLEFT) && !tok().Take(ttBRIGHT)) msgs().ReportAbort(tok().LastPos(), u"No arguments expected");
+        if (sameNames(name.view(), u"Low")) return makeConstant(pos, t.TypInteger, Variant(int64_t(0)));
+        return arena.New<TArrayLengthExpr>(pos, t.TypInteger, array, isLength ? 0 : -1);
+    }
+    const TArrayMethodInfo* method = nullptr;
+    for (const TArrayMethodInfo& m : kArrayMethods)
+        if (sameNames(m.Name, name.view())) method = &m;
+    if (!method) return nullptr;
+
+    std::vector<TTypedExpr*> args;
+    if (tok().Take(ttBLEFT) && !tok().Take(ttBRIGHT)) {
+        do {
+            const TScriptPos argPos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+            // Values go in as elements; positions and counts are integers.
+            const bool isValue = method->Operation == TArrayOperation::aoAdd ||
+                                 (method->Operation == TArrayOperation::aoInsert && args.size() == 1) ||
+                                 ((method->Operation == TArrayOperation::aoIndexOf || method->Operation == TArrayOperation::aoContains ||
+                                   method->Operation == TArrayOperation::aoRemove) && args.empty());
+            TTypeSymbol* expected = isValue ? type->TypeRef : t.TypInteger;
+            TTypedExpr* arg = compileExpression(expected);
+            if (!arg) msgs().ReportAbort(argPos, u"Expression expected");
+            if (isValue && arg->Typ && expected && !expected->AcceptsValueOf(arg->Typ)) {
+                TTypedExpr* converted = convertChecked(argPos, expected, arg, nullptr);
+                if (!converted->Typ || !expected->AcceptsValueOf(converted->Typ))
+                    msgs().ReportErrorFmt(argPos, u"Incompatible parameter types - \"%s\" expected (instead of \"%s\")",
+                                          {Variant(typeName(expected)), Variant(typeName(arg->Typ))});
+                arg = converted;
+            } else if (!isValue) {
+                arg = convertChecked(argPos, t.TypInteger, arg, u"Incompatible types: \"%s\" and \"%s\"");
+            }
+            args.push_back(simplifyTyped(arg));
+        } while (tok().Take(ttCOMMA));
+        if (!tok().Take(ttBRIGHT)) msgs().ReportAbort(tok().LastPos(), u"\")\" expected");
+    }
+    const int count = int(args.size());
+    if (count < method->MinArgs || count > method->MaxArgs) {
+        if (method->MaxArgs == 0) msgs().ReportError(pos, u"No arguments expected");
+        else if (count > method->MaxArgs) msgs().ReportError(pos, u"Too many arguments");
+        else msgs().ReportAbort(tok().LastPos(), u"More arguments expected");
+        args.resize(size_t(std::min(count, method->MaxArgs)));
+    }
+    TTypeSymbol* result = nullptr;
+    switch (method->Answer) {
+    case TArrayMethodInfo::None: break;
+    case TArrayMethodInfo::Element: result = type->TypeRef; break;
+    case TArrayMethodInfo::Integer: result = t.TypInteger; break;
+    case TArrayMethodInfo::Boolean: result = t.TypBoolean; break;
+    case TArrayMethodInfo::Array: result = array->Typ; break;
+    }
+    return arena.New<TArrayMethodExpr>(pos, result, method->Operation, array, std::move(args));
+}
+
+} // namespace cws

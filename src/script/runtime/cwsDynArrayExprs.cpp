@@ -1,0 +1,180 @@
+#include "script/runtime/cwsDynArrayExprs.h"
+
+#include "script/runtime/cwsDataContext.h"
+#include "script/runtime/cwsDynArrays.h"
+#include "script/runtime/cwsExecution.h"
+#include "script/runtime/cwsScriptErrors.h"
+#include "script/util/cwsNumberText.h"
+
+namespace cws {
+
+TDynamicArrayExpr::TDynamicArrayExpr(const TScriptPos& pos, TTypeSymbol* elementType, TTypedExpr* base, TTypedExpr* index)
+    : TDataExpr(pos, elementType), Base(base), Index(index) {}
+
+Ref<IScriptDynArray> TDynamicArrayExpr::element(TcwsExecution& exec, int64_t& index) {
+    Ref<IScriptDynArray> array = Base->ComputeDynArray(exec);
+    index = Index->ComputeInt(exec);
+    if (!array || !array->BoundsCheckPassed(index)) FailOutOfRange(exec, index);
+    return array;
+}
+
+#define CWS_ELEMENT_READ(Type, Name, Read)                      \
+    Type TDynamicArrayExpr::Name(TcwsExecution& exec) {           \
+        int64_t i = 0;                                            \
+        Ref<IScriptDynArray> a = element(exec, i);                \
+        return a->Read(i);                                        \
+    }
+CWS_ELEMENT_READ(int64_t, ComputeInt, AsInteger)
+CWS_ELEMENT_READ(double, ComputeFloat, AsFloat)
+CWS_ELEMENT_READ(UnicodeString, ComputeText, AsString)
+CWS_ELEMENT_READ(bool, ComputeBool, AsBoolean)
+CWS_ELEMENT_READ(Variant, ComputeVariant, AsVariant)
+CWS_ELEMENT_READ(Ref<IInterface>, ComputeIntf, AsInterface)
+#undef CWS_ELEMENT_READ
+
+#define CWS_ELEMENT_WRITE(Type, Name, Write)                                    \
+    void TDynamicArrayExpr::Name(TcwsExecution& exec, Type value) {             \
+        int64_t i = 0;                                                          \
+        Ref<IScriptDynArray> a = element(exec, i);                              \
+        a->Write(i, value);                                                     \
+    }
+CWS_ELEMENT_WRITE(const Variant&, StoreVariant, SetAsVariant)
+CWS_ELEMENT_WRITE(int64_t, StoreInt, SetAsInteger)
+CWS_ELEMENT_WRITE(double, StoreFloat, SetAsFloat)
+CWS_ELEMENT_WRITE(const UnicodeString&, StoreText, SetAsString)
+CWS_ELEMENT_WRITE(bool, StoreBool, SetAsBoolean)
+CWS_ELEMENT_WRITE(IInterface*, StoreIntf, SetAsInterface)
+#undef CWS_ELEMENT_WRITE
+
+void TDynamicArrayExpr::StoreFromNode(TcwsExecution& exec, TTypedExpr& source) {
+    Ref<IScriptDynArray> array = Base->ComputeDynArray(exec);
+    const int64_t index = Index->ComputeInt(exec);
+    if (!array || !array->SetFromExpr(exec, index, source)) FailOutOfRange(exec, index);
+}
+
+int64_t TDynamicArrayExpr::AddToInt(TcwsExecution& exec, int64_t delta) {
+    int64_t i = 0;
+    Ref<IScriptDynArray> a = element(exec, i);
+    const int64_t value = int64_t(uint64_t(a->AsInteger(i)) + uint64_t(delta));
+    a->SetAsInteger(i, value);
+    return value;
+}
+
+Ref<IDataContext> TDynamicArrayExpr::LocateData(TcwsExecution& exec) {
+    int64_t i = 0;
+    Ref<IScriptDynArray> a = element(exec, i);
+    const int32_t size = a->ElementSize();
+    // Elements held as cells are reached in place, so that a[i].Field := v changes the array.
+    if (auto* cells = dynamic_cast<TScriptDynamicCellArray*>(a.get())) return cells->Data().ViewAt(i * size);
+    Ref<IDataContext> cells = exec.Stack().NewContext(size);
+    a->CopyElementTo(i, *cells, 0);
+    return cells;
+}
+
+// What the element type stores as cells; the others are held natively.
+bool TDynamicArrayExpr::InPlaceData() const {
+    Ref<IScriptDynArray> probe = NewDynamicArray(Typ);
+    return dynamic_cast<TScriptDynamicCellArray*>(probe.get()) != nullptr;
+}
+
+int64_t TArrayLengthExpr::ComputeInt(TcwsExecution& exec) {
+    Ref<IScriptDynArray> array = Base->ComputeDynArray(exec);
+    return (array ? array->ArrayLength() : 0) + Delta;
+}
+
+Ref<IScriptDynArray> TArrayMethodExpr::array(TcwsExecution& exec) {
+    Ref<IScriptDynArray> a = Base->ComputeDynArray(exec);
+    if (!a) FailWith(exec, u"Array not assigned");
+    return a;
+}
+
+int64_t TArrayMethodExpr::checked(TcwsExecution& exec, const IScriptDynArray& a, int64_t index) const {
+    if (!a.BoundsCheckPassed(index)) FailOutOfRange(exec, index);
+    return index;
+}
+
+int64_t TArrayMethodExpr::indexOf(TcwsExecution& exec, IScriptDynArray& a, size_t valueArg) {
+    const int64_t from = Args.size() > valueArg + 1 ? Args[valueArg + 1]->ComputeInt(exec) : 0;
+    return a.IndexOfValue(Args[valueArg]->ComputeVariant(exec), from);
+}
+
+Variant TArrayMethodExpr::run(TcwsExecution& exec) {
+    Ref<IScriptDynArray> a = array(exec);
+    const int64_t length = a->ArrayLength();
+    switch (Operation) {
+    case TArrayOperation::aoAdd:
+        for (TTypedExpr* arg : Args) a->AddFromExpr(exec, *arg);
+        return Variant(static_cast<IInterface*>(a.get()));
+    case TArrayOperation::aoPeek:
+    case TArrayOperation::aoPop: {
+        if (length == 0) FailAboveBound(exec, 0);
+        Variant last = a->AsVariant(length - 1);
+        if (Operation == TArrayOperation::aoPop) a->Delete(length - 1, 1);
+        return last;
+    }
+    case TArrayOperation::aoDelete: {
+        const int64_t index = checked(exec, *a, Args[0]->ComputeInt(exec));
+        const int64_t count = Args.size() > 1 ? Args[1]->ComputeInt(exec) : 1;
+        if (count < 0) FailWith(exec, u"Positive count expected (got " + intToText(count) + u")");
+        if (count > 0) checked(exec, *a, int64_t(uint64_t(index) + uint64_t(count) - 1));
+        a->Delete(index, count);
+        return {};
+    }
+    case TArrayOperation::aoInsert: {
+        const int64_t index = Args[0]->ComputeInt(exec);
+        if (index < 0 || index > length) FailOutOfRange(exec, index);
+        a->Insert(index);
+        a->SetFromExpr(exec, index, *Args[1]);
+        return {};
+    }
+    case TArrayOperation::aoSetLength: {
+        const int64_t n = Args[0]->ComputeInt(exec);
+        if (n < 0) FailWith(exec, u"Array length is incorrect (" + intToText(n) + u")");
+        a->SetArrayLength(n);
+        return {};
+    }
+    case TArrayOperation::aoClear: a->SetArrayLength(0); return {};
+    case TArrayOperation::aoSwap: {
+        const int64_t i = Args[0]->ComputeInt(exec);
+        const int64_t j = Args[1]->ComputeInt(exec);
+        checked(exec, *a, i);
+        checked(exec, *a, j);
+        a->Swap(i, j);
+        return Variant(static_cast<IInterface*>(a.get()));
+    }
+    case TArrayOperation::aoMove: {
+        const int64_t from = checked(exec, *a, Args[0]->ComputeInt(exec));
+        const int64_t to = checked(exec, *a, Args[1]->ComputeInt(exec));
+        if (from != to) a->MoveItem(from, to);
+        return {};
+    }
+    case TArrayOperation::aoCopy: {
+        const int64_t index = Args.empty() ? 0 : checked(exec, *a, Args[0]->ComputeInt(exec));
+        const int64_t count = Args.size() > 1 ? Args[1]->ComputeInt(exec) : INT32_MAX;
+        if (count < 0) FailWith(exec, u"Positive count expected (got " + intToText(count) + u")");
+        Ref<IScriptDynArray> copy = a->NewEmpty();
+        copy->AppendRangeOf(*a, index, count);
+        return Variant(static_cast<IInterface*>(copy.get()));
+    }
+    case TArrayOperation::aoReverse: a->Reverse(); return Variant(static_cast<IInterface*>(a.get()));
+    case TArrayOperation::aoSort: a->NaturalSort(); return Variant(static_cast<IInterface*>(a.get()));
+    case TArrayOperation::aoIndexOf: return Variant(indexOf(exec, *a, 0));
+    case TArrayOperation::aoContains: return Variant(indexOf(exec, *a, 0) >= 0);
+    case TArrayOperation::aoRemove: {
+        const int64_t index = indexOf(exec, *a, 0);
+        if (index >= 0) a->Delete(index, 1);
+        return Variant(index);
+    }
+    }
+    return {};
+}
+
+Variant TArrayMethodExpr::ComputeVariant(TcwsExecution& exec) { return run(exec); }
+int64_t TArrayMethodExpr::ComputeInt(TcwsExecution& exec) { return run(exec).toInt64(); }
+bool TArrayMethodExpr::ComputeBool(TcwsExecution& exec) { return run(exec).toBoolean(); }
+Ref<IInterface> TArrayMethodExpr::ComputeIntf(TcwsExecution& exec) { return Ref<IInterface>(run(exec).toInterface()); }
+Ref<IScriptDynArray> TArrayMethodExpr::ComputeDynArray(TcwsExecution& exec) {
+    return queryInterface<IScriptDynArray>(ComputeIntf(exec));
+}
+
+} // namespace cws

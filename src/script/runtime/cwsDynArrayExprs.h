@@ -1,0 +1,103 @@
+// Dynamic arrays in expressions: a[i] and the pseudo-methods (Length, Add, Delete, ...). The array
+// is always evaluated first, then the index or the arguments.
+#pragma once
+
+#include <vector>
+
+#include "script/runtime/cwsExprs.h"
+
+namespace cws {
+
+class IScriptDynArray;
+
+// a[i]: one element, checked against the length at every access.
+class TDynamicArrayExpr final : public TDataExpr {
+public:
+    TDynamicArrayExpr(const TScriptPos& pos, TTypeSymbol* elementType, TTypedExpr* base, TTypedExpr* index);
+
+    int64_t ComputeInt(TcwsExecution& exec) override;
+    double ComputeFloat(TcwsExecution& exec) override;
+    UnicodeString ComputeText(TcwsExecution& exec) override;
+    bool ComputeBool(TcwsExecution& exec) override;
+    Variant ComputeVariant(TcwsExecution& exec) override;
+    Ref<IInterface> ComputeIntf(TcwsExecution& exec) override;
+    void StoreVariant(TcwsExecution& exec, const Variant& value) override;
+    void StoreInt(TcwsExecution& exec, int64_t value) override;
+    void StoreFloat(TcwsExecution& exec, double value) override;
+    void StoreText(TcwsExecution& exec, const UnicodeString& value) override;
+    void StoreBool(TcwsExecution& exec, bool value) override;
+    void StoreIntf(TcwsExecution& exec, IInterface* value) override;
+    // a[i] := v: the array, the index and its check, then the value.
+    void StoreFromNode(TcwsExecution& exec, TTypedExpr& source) override;
+    int64_t AddToInt(TcwsExecution& exec, int64_t delta) override;
+    // Elements held as cells (records, variants) are reached in the array's own cells; an element
+    // of a native array as a copy of its value, which is why such an element is not passed to a
+    // var parameter.
+    Ref<IDataContext> LocateData(TcwsExecution& exec) override;
+    bool CanStore() const override { return true; }
+    bool InPlaceData() const;
+    TExprBase* ChildAt(size_t i) const override { return i == 0 ? Base : i == 1 ? Index : nullptr; }
+    size_t ChildCount() const override { return 2; }
+    std::u16string_view ClassName() const noexcept override { return u"TDynamicArrayExpr"; }
+
+    TTypedExpr* Base;
+    TTypedExpr* Index;
+
+private:
+    // The array and a checked index.
+    Ref<IScriptDynArray> element(TcwsExecution& exec, int64_t& index);
+};
+
+// Length and High (delta 0 and -1) of a dynamic array.
+class TArrayLengthExpr final : public TTypedExpr {
+public:
+    TArrayLengthExpr(const TScriptPos& pos, TTypeSymbol* integerType, TTypedExpr* base, int64_t delta)
+        : TTypedExpr(integerType), Pos(pos), Base(base), Delta(delta) {}
+    TScriptPos SourcePos() const override { return Pos; }
+    int64_t ComputeInt(TcwsExecution& exec) override;
+    Variant ComputeVariant(TcwsExecution& exec) override { return Variant(ComputeInt(exec)); }
+    TExprBase* ChildAt(size_t i) const override { return i == 0 ? Base : nullptr; }
+    size_t ChildCount() const override { return 1; }
+    std::u16string_view ClassName() const noexcept override { return u"TArrayLengthExpr"; }
+
+    TScriptPos Pos;
+    TTypedExpr* Base;
+    int64_t Delta;
+};
+
+enum class TArrayOperation : uint8_t {
+    aoAdd, aoPop, aoPeek, aoDelete, aoInsert, aoSetLength, aoClear, aoSwap, aoMove, aoCopy, aoReverse, aoSort,
+    aoIndexOf, aoContains, aoRemove
+};
+
+// A pseudo-method of a dynamic array; typed by what it answers (nothing, an element, an index,
+// a Boolean or an array).
+class TArrayMethodExpr final : public TTypedExpr {
+public:
+    TArrayMethodExpr(const TScriptPos& pos, TTypeSymbol* type, TArrayOperation operation, TTypedExpr* base,
+                     std::vector<TTypedExpr*> args)
+        : TTypedExpr(type), Pos(pos), Operation(operation), Base(base), Args(std::move(args)) {}
+    TScriptPos SourcePos() const override { return Pos; }
+    Variant ComputeVariant(TcwsExecution& exec) override;
+    int64_t ComputeInt(TcwsExecution& exec) override;
+    bool ComputeBool(TcwsExecution& exec) override;
+    Ref<IInterface> ComputeIntf(TcwsExecution& exec) override;
+    Ref<IScriptDynArray> ComputeDynArray(TcwsExecution& exec) override;
+    void Perform(TcwsExecution& exec) override { (void)run(exec); }
+    TExprBase* ChildAt(size_t i) const override { return i == 0 ? Base : i <= Args.size() ? Args[i - 1] : nullptr; }
+    size_t ChildCount() const override { return 1 + Args.size(); }
+    std::u16string_view ClassName() const noexcept override { return u"TArrayMethodExpr"; }
+
+    TScriptPos Pos;
+    TArrayOperation Operation;
+    TTypedExpr* Base;
+    std::vector<TTypedExpr*> Args;
+
+private:
+    Variant run(TcwsExecution& exec);
+    Ref<IScriptDynArray> array(TcwsExecution& exec);
+    int64_t checked(TcwsExecution& exec, const IScriptDynArray& a, int64_t index) const;
+    int64_t indexOf(TcwsExecution& exec, IScriptDynArray& a, size_t valueArg);
+};
+
+} // namespace cws

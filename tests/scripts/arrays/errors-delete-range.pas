@@ -1,0 +1,3 @@
+// A run-time error of an array operation, at its place.
+var a := StrSplit('x,y', ',');
+a.Delete(1, 2);

@@ -1,0 +1,3 @@
+// A run-time error of an array operation, at its place.
+var a: array of Integer;
+a.SetLength(-3);
