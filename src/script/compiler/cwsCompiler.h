@@ -196,6 +196,8 @@ private:
     TTypedExpr* compileArrayLiteral(TTypeSymbol* expected);
     TDynamicArraySymbol* dynamicArrayOf(const TTypedExpr* node) const;
     TTypedExpr* compileDynamicArrayIndex(TTypedExpr* array, const TScriptPos& pos);
+    TExprBase* compileForInArray(const TScriptPos& pos, TDataExpr* loopVariable, TTypedExpr* array,
+                                 const std::function<TExprBase*()>& compileBody);
     TTypedExpr* compileArrayMember(TTypedExpr* array, const UnicodeString& name, const TScriptPos& pos);
 
     // Directives.

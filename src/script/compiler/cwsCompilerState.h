@@ -57,7 +57,6 @@ struct TcwsCompiler::State {
 
     TSymbolTable* Table = nullptr;  // receives declarations
     std::vector<TSymbolTable*> TableStack;
-    std::vector<Ref<TSymbolTable>> OwnedTables;
 
     // Innermost loop last; exit marks: 0 never left, 1 left by break or its condition, 2 by exit.
     std::vector<TExprBase*> Loops;

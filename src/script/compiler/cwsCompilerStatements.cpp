@@ -1,5 +1,7 @@
 #include "script/compiler/cwsCompiler.h"
 #include "script/compiler/cwsCompilerState.h"
+#include "script/runtime/cwsArrayExprs.h"
+#include "script/runtime/cwsDynArrayExprs.h"
 #include "script/runtime/cwsAssignExprs.h"
 #include "script/runtime/cwsCaseExprs.h"
 #include "script/runtime/cwsDataContext.h"
@@ -234,7 +236,7 @@ TExprBase* TcwsCompiler::compileStatementList(TTokenType endToken, TTokenType en
     TTokenTypes endSet{endToken};
     if (endToken2 != ttNone) endSet.Include(endToken2);
     auto table = makeRef<TSymbolTable>(s.Table, &s.CurrentProgram->Locals);
-    s.OwnedTables.push_back(table);
+    s.Program->ScopeTables.push_back(table);
     auto* block = s.Program->Arena().New<TBlockExpr>(tok().LastPos(), table.get());
     enterScope(table.get());
     bool flowEnded = false, warned = false;
@@ -438,7 +440,7 @@ TExprBase* TcwsCompiler::compileFor() {
         else if (s.Table->LookupScoped(declaredName.view(), TcwsVisibility::cvMagic))
             msgs().ReportHintFmt(declaredPos, u"Name \"%s\" could be ambiguous in its scope context", {Variant(declaredName)});
         auto table = makeRef<TSymbolTable>(s.Table, &s.CurrentProgram->Locals);
-        s.OwnedTables.push_back(table);
+        s.Program->ScopeTables.push_back(table);
         enterScope(table.get());
         ownScope = true;
     } else {
@@ -473,6 +475,17 @@ TExprBase* TcwsCompiler::compileFor() {
     if (tok().Take(ttIN)) {
         TScriptPos strPos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
         TTypedExpr* str = compileExpression(nullptr);
+        if (auto* literal = dynamic_cast<TArrayConstantExpr*>(str)) {
+            // A literal is walked as a dynamic array of its elements.
+            TTypeSymbol* elementType = static_cast<TStaticArraySymbol*>(literal->Typ)->TypeRef;
+            auto type = makeRef<TDynamicArraySymbol>(UnicodeString(), elementType, t.TypInteger);
+            s.Program->AnonymousTypes.push_back(Ref<TSymbol>(type.get()));
+            str = convertArrayLiteral(type.get(), literal);
+        }
+        if (TDynamicArraySymbol* arrayType = dynamicArrayOf(str)) {
+            if (ownScope) declare(arrayType->TypeRef);
+            return compileForInArray(pos, loopData, str, compileLoopBody);
+        }
         if (!str || !isBase(str->Typ, t.TypString)) msgs().ReportAbort(strPos, u"Array expected");
         if (ownScope) declare(t.TypString);
         bool asCode = isBase(loopData->Typ, t.TypInteger);
@@ -595,6 +608,32 @@ TExprBase* TcwsCompiler::compileExit() {
     TExprBase* assignment = makeAssignment(valuePos, ttASSIGN, makeVariableNode(pos, routine->ResultSymbol), value);
     if (dynamic_cast<TNullExpr*>(assignment)) return s.Program->Arena().New<TExitExpr>(pos);
     return s.Program->Arena().New<TExitValueExpr>(pos, assignment);
+}
+
+// for x in array: a hidden index runs over the array, taken once (into a hidden variable when it is
+// not a variable already), and x receives each element before the body.
+TExprBase* TcwsCompiler::compileForInArray(const TScriptPos& pos, TDataExpr* loopVariable, TTypedExpr* array,
+                                           const std::function<TExprBase*()>& compileBody) {
+    State& s = *s_;
+    TNodeArena& arena = s.Program->Arena();
+    const TBaseTypes& t = *s.Types;
+    auto* block = arena.New<TBlockExpr>(pos);
+    auto* source = dynamic_cast<TDataExpr*>(array);
+    if (!source || !source->VariableSymbol()) {
+        TDataExpr* hidden = makeVariableNode(pos, newTemporary(array->Typ));
+        block->AddStatement(makeAssignment(pos, ttASSIGN, hidden, array));
+        source = hidden;
+    }
+    auto* index = dynamic_cast<TIntVarExpr*>(makeVariableNode(pos, newTemporary(t.TypInteger)));
+    auto* element = arena.New<TDynamicArrayExpr>(pos, dynamicArrayOf(source)->TypeRef, source, index);
+    TExprBase* take = makeAssignment(pos, ttASSIGN, loopVariable, element);
+    TExprBase* body = compileBody();
+    auto* loopBody = arena.New<TBlockExpr>(pos);
+    loopBody->AddStatement(take);
+    if (body) loopBody->AddStatement(body);
+    auto* last = arena.New<TArrayLengthExpr>(pos, t.TypInteger, source, -1);
+    block->AddStatement(arena.New<TForUpwardExpr>(pos, index, arena.New<TConstIntExpr>(pos, t.TypInteger, 0), last, loopBody));
+    return block;
 }
 
 TExprBase* TcwsCompiler::compileAssignmentOrCall() {

@@ -152,6 +152,8 @@ public:
     Ref<RefCounted> SystemSymbols;
     // Types the compiler made for values rather than declarations (the type of an array literal).
     std::vector<Ref<TSymbol>> AnonymousTypes;
+    // Scopes of blocks and loops: nodes keep the variables declared there.
+    std::vector<Ref<TSymbolTable>> ScopeTables;
     // Every unit the program uses or is, in the order they were met.
     TUnitMainSymbols Units;
     // Runs finished and their total time, taken by RunStatistics.
