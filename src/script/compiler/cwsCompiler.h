@@ -33,6 +33,7 @@ class TTypedExpr;
 class TDataExpr;
 class TArrayConstantExpr;
 class TEnumerationSymbol;
+class TAssociativeArraySymbol;
 class TDynamicArraySymbol;
 class TFieldSymbol;
 class TStructuredTypeSymbol;
@@ -198,6 +199,11 @@ private:
     TTypedExpr* compileDynamicArrayIndex(TTypedExpr* array, const TScriptPos& pos);
     TExprBase* compileForInArray(const TScriptPos& pos, TDataExpr* loopVariable, TTypedExpr* array,
                                  const std::function<TExprBase*()>& compileBody);
+    TAssociativeArraySymbol* mapOf(const TTypedExpr* node) const;
+    TTypedExpr* compileMapKey(TAssociativeArraySymbol& type);
+    TTypedExpr* compileMapIndex(TTypedExpr* map, const TScriptPos& pos);
+    TTypedExpr* makeMapContains(const TScriptPos& pos, TTypedExpr* key, TTypedExpr* map);
+    TTypedExpr* compileMapMember(TTypedExpr* map, const UnicodeString& name, const TScriptPos& pos);
     TTypedExpr* compileArrayMember(TTypedExpr* array, const UnicodeString& name, const TScriptPos& pos);
 
     // Directives.

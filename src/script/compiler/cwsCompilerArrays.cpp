@@ -1,5 +1,6 @@
 #include "script/compiler/cwsCompiler.h"
 #include "script/compiler/cwsCompilerState.h"
+#include "script/runtime/cwsAssociativeArrayExprs.h"
 #include "script/runtime/cwsDynArrayExprs.h"
 #include "script/symbols/cwsBaseTypes.h"
 #include "script/symbols/cwsTypeSymbols.h"
@@ -117,6 +118,56 @@ TTypedExpr* TcwsCompiler::compileArrayMember(TTypedExpr* array, const UnicodeStr
     case TArrayMethodInfo::Array: result = array->Typ; break;
     }
     return arena.New<TArrayMethodExpr>(pos, result, method->Operation, array, std::move(args));
+}
+
+TAssociativeArraySymbol* TcwsCompiler::mapOf(const TTypedExpr* node) const {
+    return dynamic_cast<TAssociativeArraySymbol*>(node && node->Typ ? node->Typ->ResolvedType() : nullptr);
+}
+
+TTypedExpr* TcwsCompiler::compileMapKey(TAssociativeArraySymbol& type) {
+    const TScriptPos keyPos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+    TTypedExpr* key = compileExpression(type.KeyingType);
+    if (!key) msgs().ReportAbort(keyPos, u"Expression expected");
+    return simplifyTyped(convertChecked(keyPos, type.KeyingType, key, u"Incompatible types: \"%s\" and \"%s\""));
+}
+
+// m[k]
+TTypedExpr* TcwsCompiler::compileMapIndex(TTypedExpr* map, const TScriptPos& pos) {
+    TAssociativeArraySymbol& type = *mapOf(map);
+    TTypedExpr* key = compileMapKey(type);
+    if (!tok().Take(ttARIGHT)) msgs().ReportAbort(tok().LastPos(), u"\"]\" expected");
+    return s_->Program->Arena().New<TAssociativeArrayGetExpr>(pos, type.TypeRef, map, key);
+}
+
+// k in m
+TTypedExpr* TcwsCompiler::makeMapContains(const TScriptPos& pos, TTypedExpr* key, TTypedExpr* map) {
+    TAssociativeArraySymbol& type = *mapOf(map);
+    key = convertChecked(pos, type.KeyingType, key, u"Incompatible types: \"%s\" and \"%s\"");
+    return s_->Program->Arena().New<TAssociativeArrayMethodExpr>(pos, s_->Types->TypBoolean, TMapOperation::moContains, map,
+                                                                 key, type.KeyingType);
+}
+
+// Length, Count, Keys, Clear, Delete(k); nullptr for any other name.
+TTypedExpr* TcwsCompiler::compileMapMember(TTypedExpr* map, const UnicodeString& name, const TScriptPos& pos) {
+    TAssociativeArraySymbol& type = *mapOf(map);
+    const TBaseTypes& t = *s_->Types;
+    TMapOperation operation;
+    TTypeSymbol* result = nullptr;
+    const std::u16string_view n = name.view();
+    if (sameNames(n, u"Length") || sameNames(n, u"Count")) operation = TMapOperation::moCount, result = t.TypInteger;
+    else if (sameNames(n, u"Keys")) operation = TMapOperation::moKeys, result = type.KeysArrayType(t);
+    else if (sameNames(n, u"Clear")) operation = TMapOperation::moClear;
+    else if (sameNames(n, u"Delete")) operation = TMapOperation::moDelete, result = t.TypBoolean;
+    else return nullptr;
+    TTypedExpr* key = nullptr;
+    if (operation == TMapOperation::moDelete) {
+        if (!tok().Take(ttBLEFT)) msgs().ReportAbort(tok().LastPos(), u"\"(\" expected");
+        key = compileMapKey(type);
+        if (!tok().Take(ttBRIGHT)) msgs().ReportAbort(tok().LastPos(), u"\")\" expected");
+    } else if (tok().Take(ttBLEFT) && !tok().Take(ttBRIGHT)) {
+        msgs().ReportAbort(tok().LastPos(), u"No arguments expected");
+    }
+    return s_->Program->Arena().New<TAssociativeArrayMethodExpr>(pos, result, operation, map, key, type.KeyingType);
 }
 
 } // namespace cws

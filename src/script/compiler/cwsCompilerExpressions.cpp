@@ -130,6 +130,7 @@ TExprBase* TcwsCompiler::makeAssignment(const TScriptPos& pos, TTokenType op, TD
 
 TTypedExpr* TcwsCompiler::makeBinary(TTokenType op, const TScriptPos& pos, TTypedExpr* left, TTypedExpr* right) {
     if (!left || !right || !left->Typ || !right->Typ) return nullptr;
+    if (op == ttIN && mapOf(right)) return makeMapContains(pos, left, right);
     const TOperatorEntry* entry = s_->Operators->FindBinary(op, left->Typ->ResolvedType(), right->Typ->ResolvedType());
     if (!entry) {
         // Enumerations and other ordinals compare and compute as their integer core.
@@ -415,6 +416,10 @@ TTypedExpr* TcwsCompiler::compileSuffixes(TTypedExpr* node, bool forWrite) {
         }
         if (dynamicArrayOf(node)) {
             node = compileDynamicArrayIndex(node, pos);
+            continue;
+        }
+        if (mapOf(node)) {
+            node = compileMapIndex(node, pos);
             continue;
         }
         // Nothing else can be indexed yet: the index is skipped and the value stands.

@@ -108,8 +108,26 @@ Ref<TTypeSymbol> TcwsCompiler::compileEnumeration(const UnicodeString& name) {
     return enumeration;
 }
 
-// What follows "array": so far the dynamic form, "of" and the element type.
+// What follows "array": the dynamic form (of and the element type) and the associative form
+// ([key type] of the element type).
 Ref<TTypeSymbol> TcwsCompiler::compileArrayType(const UnicodeString& name) {
+    if (tok().Peek(ttALEFT)) {
+        const TScriptPos pos = tok().GetToken()->Pos;
+        tok().Advance();
+        TTypeSymbol* keyType = nullptr;
+        if (tok().PeekIdentifier()) {
+            auto* type = dynamic_cast<TTypeSymbol*>(s_->Table->LookupScoped(tok().GetToken()->Str.view(), TcwsVisibility::cvMagic));
+            if (type && type->DenotesType()) keyType = type;
+        }
+        TTypeSymbol* core = keyType ? CoreTypeOf(keyType) : nullptr;
+        if (!keyType || core == s_->Types->TypBoolean || dynamic_cast<TEnumerationSymbol*>(core))
+            msgs().ReportAbort(pos, u"Static arrays are not supported yet");
+        readTypeName();
+        if (!tok().Take(ttARIGHT)) msgs().ReportAbort(tok().LastPos(), u"\"]\" expected");
+        if (!tok().Take(ttOF)) msgs().ReportAbort(tok().LastPos(), u"OF expected");
+        TTypeSymbol* element = readTypeName();
+        return makeRef<TAssociativeArraySymbol>(name, element, keyType);
+    }
     if (!tok().Take(ttOF)) msgs().ReportAbort(tok().LastPos(), u"OF expected");
     if (tok().Peek(ttCONST)) msgs().ReportAbort(tok().GetToken()->Pos, u"Type expected");
     TTypeSymbol* element = readTypeName();

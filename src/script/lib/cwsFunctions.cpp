@@ -9,6 +9,7 @@
 #include <typeinfo>
 
 #include "script/lib/cwsSystemUnit.h"
+#include "script/runtime/cwsAssociativeArrays.h"
 #include "script/runtime/cwsDataContext.h"
 #include "script/runtime/cwsDynArrays.h"
 #include "script/runtime/cwsProgram.h"
@@ -201,6 +202,7 @@ void RegisterBuiltinLibraries() {
         RegisterDateTimeFunctions();
         RegisterVariantFunctions();
         RegisterDynamicArrayFactory();
+        RegisterAssociativeArrayFactory();
     });
 }
 
