@@ -33,6 +33,7 @@ class TTypedExpr;
 class TDataExpr;
 class TArrayConstantExpr;
 class TEnumerationSymbol;
+class TStaticArraySymbol;
 class TAssociativeArraySymbol;
 class TDynamicArraySymbol;
 class TFieldSymbol;
@@ -200,6 +201,9 @@ private:
     TExprBase* compileForInArray(const TScriptPos& pos, TDataExpr* loopVariable, TTypedExpr* array,
                                  const std::function<TExprBase*()>& compileBody);
     TAssociativeArraySymbol* mapOf(const TTypedExpr* node) const;
+    TStaticArraySymbol* staticArrayOf(const TTypedExpr* node) const;
+    TTypedExpr* compileStaticArrayIndex(TTypedExpr* array, const TScriptPos& pos);
+    TTypedExpr* compileStaticArrayMember(TTypedExpr* array, const UnicodeString& name, const TScriptPos& pos);
     TTypedExpr* compileMapKey(TAssociativeArraySymbol& type);
     TTypedExpr* compileMapIndex(TTypedExpr* map, const TScriptPos& pos);
     TTypedExpr* makeMapContains(const TScriptPos& pos, TTypedExpr* key, TTypedExpr* map);
@@ -263,6 +267,7 @@ private:
     void compileRoutineBody(TFuncSymbol* routine);
     TTypeSymbol* readTypeName();
     Ref<TTypeSymbol> compileArrayType(const UnicodeString& name);
+    Ref<TTypeSymbol> compileStaticArrayType(const UnicodeString& name);
     Ref<TTypeSymbol> compileRecordDeclaration(const UnicodeString& name, const TScriptPos& pos);
     void compileFieldDeclaration(TStructuredTypeSymbol& owner, TcwsVisibility visibility);
     TMethodSymbol* compileMethodDeclaration(TCompositeTypeSymbol& owner, TcwsVisibility visibility, TTokenType kindToken,

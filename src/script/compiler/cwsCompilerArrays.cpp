@@ -120,6 +120,47 @@ TTypedExpr* TcwsCompiler::compileArrayMember(TTypedExpr* array, const UnicodeStr
     return arena.New<TArrayMethodExpr>(pos, result, method->Operation, array, std::move(args));
 }
 
+TStaticArraySymbol* TcwsCompiler::staticArrayOf(const TTypedExpr* node) const {
+    auto* type = dynamic_cast<TStaticArraySymbol*>(node && node->Typ ? node->Typ->ResolvedType() : nullptr);
+    return type && !dynamic_cast<TOpenArraySymbol*>(type) && dynamic_cast<const TDataExpr*>(node) ? type : nullptr;
+}
+
+// a[i] and a[i, j] of static arrays; each index is checked against its dimension's bounds.
+TTypedExpr* TcwsCompiler::compileStaticArrayIndex(TTypedExpr* array, const TScriptPos& pos) {
+    TNodeArena& arena = s_->Program->Arena();
+    do {
+        TStaticArraySymbol* type = staticArrayOf(array);
+        if (!type) msgs().ReportAbort(pos, u"Too many indices");
+        const TScriptPos indexPos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+        TTypedExpr* index = compileExpression(type->IndexingType);
+        if (!index) msgs().ReportAbort(indexPos, u"Expression expected");
+        if (index->Typ && !type->IndexingType->AcceptsValueOf(index->Typ) && CoreTypeOf(index->Typ) != CoreTypeOf(type->IndexingType))
+            msgs().ReportErrorFmt(indexPos, u"Incompatible types: \"%s\" and \"%s\"",
+                                  {Variant(typeName(index->Typ)), Variant(typeName(type->IndexingType))});
+        TTypeSymbol* element = type->TypeRef;
+        const int32_t size = element ? std::max<int32_t>(1, element->CellCount) : 1;
+        array = arena.New<TStaticArrayExpr>(pos, element, static_cast<TDataExpr*>(array), simplifyTyped(index), type->FirstIndex,
+                                            type->SlotCount, size);
+    } while (tok().Take(ttCOMMA));
+    if (!tok().Take(ttARIGHT)) msgs().ReportAbort(tok().LastPos(), u"\"]\" expected");
+    return array;
+}
+
+// Low, High, Length and Count of a static array are constants.
+TTypedExpr* TcwsCompiler::compileStaticArrayMember(TTypedExpr* array, const UnicodeString& name, const TScriptPos& pos) {
+    TStaticArraySymbol& type = *staticArrayOf(array);
+    const std::u16string_view n = name.view();
+    const TBaseTypes& t = *s_->Types;
+    int64_t value;
+    TTypeSymbol* valueType = type.IndexingType;
+    if (sameNames(n, u"Low")) value = type.FirstIndex;
+    else if (sameNames(n, u"High")) value = type.LastIndex;
+    else if (sameNames(n, u"Length") || sameNames(n, u"Count")) value = type.SlotCount, valueType = t.TypInteger;
+    else return nullptr;
+    if (tok().Take(ttBLEFT) && !tok().Take(ttBRIGHT)) msgs().ReportAbort(tok().LastPos(), u"No arguments expected");
+    return makeConstant(pos, valueType, Variant(value));
+}
+
 TAssociativeArraySymbol* TcwsCompiler::mapOf(const TTypedExpr* node) const {
     return dynamic_cast<TAssociativeArraySymbol*>(node && node->Typ ? node->Typ->ResolvedType() : nullptr);
 }

@@ -422,6 +422,10 @@ TTypedExpr* TcwsCompiler::compileSuffixes(TTypedExpr* node, bool forWrite) {
             node = compileMapIndex(node, pos);
             continue;
         }
+        if (staticArrayOf(node)) {
+            node = compileStaticArrayIndex(node, pos);
+            continue;
+        }
         // Nothing else can be indexed yet: the index is skipped and the value stands.
         msgs().ReportError(pos, u"Array expected");
         tok().SkipUntil(ttARIGHT);
@@ -602,6 +606,8 @@ TTypedExpr* TcwsCompiler::compileSpecialFunction(const UnicodeString& name, cons
     case Length:
         if (isBase(type, t.TypString) || isBase(type, t.TypVariant)) result = arena.New<TStringLengthExpr>(pos, t.TypInteger, arg);
         else if (dynamicArrayOf(arg)) result = arena.New<TArrayLengthExpr>(pos, t.TypInteger, arg, 0);
+        else if (auto* fixed = dynamic_cast<TStaticArraySymbol*>(type); fixed && !dynamic_cast<TOpenArraySymbol*>(fixed))
+            result = arena.New<TConstIntExpr>(pos, t.TypInteger, fixed->SlotCount);
         else msgs().ReportError(argPos, u"Invalid argument type");
         break;
     case Ord:
@@ -623,6 +629,8 @@ TTypedExpr* TcwsCompiler::compileSpecialFunction(const UnicodeString& name, cons
         else if (dynamicArrayOf(arg))
             result = kind == Low ? static_cast<TTypedExpr*>(arena.New<TConstIntExpr>(pos, t.TypInteger, 0))
                                  : arena.New<TArrayLengthExpr>(pos, t.TypInteger, arg, -1);
+        else if (auto* fixed = dynamic_cast<TStaticArraySymbol*>(type); fixed && !dynamic_cast<TOpenArraySymbol*>(fixed))
+            result = arena.New<TConstIntExpr>(pos, fixed->IndexingType, kind == Low ? fixed->FirstIndex : fixed->LastIndex);
         else msgs().ReportError(argPos, u"Invalid argument type");
         break;
     case SizeOf: result = arena.New<TConstIntExpr>(pos, t.TypInteger, type->CellCount); break;

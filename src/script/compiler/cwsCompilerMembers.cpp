@@ -41,6 +41,8 @@ TTypedExpr* TcwsCompiler::compileMemberAccess(TTypedExpr* node) {
         if (TTypedExpr* member = compileArrayMember(node, name, pos)) return member;
     if (mapOf(node))
         if (TTypedExpr* member = compileMapMember(node, name, pos)) return member;
+    if (staticArrayOf(node))
+        if (TTypedExpr* member = compileStaticArrayMember(node, name, pos)) return member;
 
     std::vector<TFuncSymbol*> targets;
     if (node->Typ) {

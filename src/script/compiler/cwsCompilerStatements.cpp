@@ -486,6 +486,10 @@ TExprBase* TcwsCompiler::compileFor() {
             if (ownScope) declare(arrayType->TypeRef);
             return compileForInArray(pos, loopData, str, compileLoopBody);
         }
+        if (TStaticArraySymbol* arrayType = staticArrayOf(str)) {
+            if (ownScope) declare(arrayType->TypeRef);
+            return compileForInArray(pos, loopData, str, compileLoopBody);
+        }
         if (!str || !isBase(str->Typ, t.TypString)) msgs().ReportAbort(strPos, u"Array expected");
         if (ownScope) declare(t.TypString);
         bool asCode = isBase(loopData->Typ, t.TypInteger);
@@ -625,14 +629,26 @@ TExprBase* TcwsCompiler::compileForInArray(const TScriptPos& pos, TDataExpr* loo
         source = hidden;
     }
     auto* index = dynamic_cast<TIntVarExpr*>(makeVariableNode(pos, newTemporary(t.TypInteger)));
-    auto* element = arena.New<TDynamicArrayExpr>(pos, dynamicArrayOf(source)->TypeRef, source, index);
+    TTypedExpr* element;
+    TTypedExpr* first;
+    TTypedExpr* last;
+    if (TStaticArraySymbol* fixed = staticArrayOf(source)) {
+        TTypeSymbol* type = fixed->TypeRef;
+        element = arena.New<TStaticArrayExpr>(pos, type, source, index, fixed->FirstIndex, fixed->SlotCount,
+                                              type ? std::max<int32_t>(1, type->CellCount) : 1);
+        first = arena.New<TConstIntExpr>(pos, t.TypInteger, fixed->FirstIndex);
+        last = arena.New<TConstIntExpr>(pos, t.TypInteger, fixed->LastIndex);
+    } else {
+        element = arena.New<TDynamicArrayExpr>(pos, dynamicArrayOf(source)->TypeRef, source, index);
+        first = arena.New<TConstIntExpr>(pos, t.TypInteger, 0);
+        last = arena.New<TArrayLengthExpr>(pos, t.TypInteger, source, -1);
+    }
     TExprBase* take = makeAssignment(pos, ttASSIGN, loopVariable, element);
     TExprBase* body = compileBody();
     auto* loopBody = arena.New<TBlockExpr>(pos);
     loopBody->AddStatement(take);
     if (body) loopBody->AddStatement(body);
-    auto* last = arena.New<TArrayLengthExpr>(pos, t.TypInteger, source, -1);
-    block->AddStatement(arena.New<TForUpwardExpr>(pos, index, arena.New<TConstIntExpr>(pos, t.TypInteger, 0), last, loopBody));
+    block->AddStatement(arena.New<TForUpwardExpr>(pos, index, first, last, loopBody));
     return block;
 }
 

@@ -8,6 +8,9 @@
 #include "script/util/cwsUnicode.h"
 #include "script/util/cwsVariant.h"
 
+#include <utility>
+#include <vector>
+
 namespace cws {
 
 // type Name = ...; [Name = ...;] — the section ends at the first name not followed by "=", so
@@ -111,27 +114,92 @@ Ref<TTypeSymbol> TcwsCompiler::compileEnumeration(const UnicodeString& name) {
 // What follows "array": the dynamic form (of and the element type) and the associative form
 // ([key type] of the element type).
 Ref<TTypeSymbol> TcwsCompiler::compileArrayType(const UnicodeString& name) {
-    if (tok().Peek(ttALEFT)) {
-        const TScriptPos pos = tok().GetToken()->Pos;
-        tok().Advance();
+    if (tok().Take(ttALEFT)) {
         TTypeSymbol* keyType = nullptr;
         if (tok().PeekIdentifier()) {
             auto* type = dynamic_cast<TTypeSymbol*>(s_->Table->LookupScoped(tok().GetToken()->Str.view(), TcwsVisibility::cvMagic));
             if (type && type->DenotesType()) keyType = type;
         }
-        TTypeSymbol* core = keyType ? CoreTypeOf(keyType) : nullptr;
-        if (!keyType || core == s_->Types->TypBoolean || dynamic_cast<TEnumerationSymbol*>(core))
-            msgs().ReportAbort(pos, u"Static arrays are not supported yet");
-        readTypeName();
-        if (!tok().Take(ttARIGHT)) msgs().ReportAbort(tok().LastPos(), u"\"]\" expected");
-        if (!tok().Take(ttOF)) msgs().ReportAbort(tok().LastPos(), u"OF expected");
-        TTypeSymbol* element = readTypeName();
-        return makeRef<TAssociativeArraySymbol>(name, element, keyType);
+        TTypeSymbol* resolved = keyType ? keyType->ResolvedType() : nullptr;
+        if (keyType && CoreTypeOf(keyType) != s_->Types->TypBoolean && !dynamic_cast<TEnumerationSymbol*>(resolved)) {
+            readTypeName();
+            if (!tok().Take(ttARIGHT)) msgs().ReportAbort(tok().LastPos(), u"\"]\" expected");
+            if (!tok().Take(ttOF)) msgs().ReportAbort(tok().LastPos(), u"OF expected");
+            TTypeSymbol* element = readTypeName();
+            return makeRef<TAssociativeArraySymbol>(name, element, keyType);
+        }
+        return compileStaticArrayType(name);
     }
     if (!tok().Take(ttOF)) msgs().ReportAbort(tok().LastPos(), u"OF expected");
     if (tok().Peek(ttCONST)) msgs().ReportAbort(tok().GetToken()->Pos, u"Type expected");
     TTypeSymbol* element = readTypeName();
     return makeRef<TDynamicArraySymbol>(name, element, s_->Types->TypInteger);
+}
+
+// After "array [": dimensions (low..high of constant ordinals, a Boolean or an enumeration type),
+// "]", "of" and the element type. The first dimension is built over the element type, each next
+// one over the array built so far; the last one built is the declared type.
+Ref<TTypeSymbol> TcwsCompiler::compileStaticArrayType(const UnicodeString& name) {
+    State& s = *s_;
+    const TBaseTypes& t = *s.Types;
+    struct TBounds {
+        int64_t Low, High;
+        TTypeSymbol* Type;
+    };
+    std::vector<TBounds> dimensions;
+    auto isOrdinalType = [&](TTypeSymbol* type) {
+        TTypeSymbol* core = CoreTypeOf(type);
+        return core == t.TypInteger || core == t.TypBoolean || dynamic_cast<TEnumerationSymbol*>(type ? type->ResolvedType() : nullptr);
+    };
+    do {
+        const TScriptPos pos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+        if (tok().PeekIdentifier()) {
+            auto* type = dynamic_cast<TTypeSymbol*>(s.Table->LookupScoped(tok().GetToken()->Str.view(), TcwsVisibility::cvMagic));
+            if (type && type->DenotesType()) {
+                tok().Advance();
+                if (CoreTypeOf(type) == t.TypBoolean) dimensions.push_back({0, 1, type});
+                else if (auto* e = dynamic_cast<TEnumerationSymbol*>(type->ResolvedType())) dimensions.push_back({e->Lowest, e->Highest, type});
+                else msgs().ReportError(pos, u"Bound isn't of an ordinal type"), dimensions.push_back({0, 0, t.TypInteger});
+                continue;
+            }
+        }
+        auto bound = [&](const TScriptPos& at) -> std::pair<int64_t, TTypeSymbol*> {
+            TTypedExpr* value = simplifyTyped(compileExpression(nullptr));
+            auto* constant = dynamic_cast<TConstExpr*>(value);
+            if (!constant) {
+                msgs().ReportError(at, u"Bound isn't a constant expression");
+                return {0, t.TypInteger};
+            }
+            if (!isOrdinalType(constant->Typ)) {
+                msgs().ReportError(at, u"Bound isn't of an ordinal type");
+                return {0, t.TypInteger};
+            }
+            return {constant->ComputeInt(s.Context->CompileTimeExecution()), constant->Typ};
+        };
+        auto [low, lowType] = bound(pos);
+        if (!tok().Take(ttDOTDOT)) msgs().ReportAbort(tok().LastPos(), u"\"..\" expected");
+        const TScriptPos highPos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+        auto [high, highType] = bound(highPos);
+        if (CoreTypeOf(lowType) != CoreTypeOf(highType)) msgs().ReportError(highPos, u"Array bounds are of different types");
+        if (low > high) {
+            msgs().ReportError(highPos, u"Lower bound is greater than upper bound");
+            high = low;
+        }
+        dimensions.push_back({low, high, lowType});
+    } while (tok().Take(ttCOMMA));
+    if (!tok().Take(ttARIGHT)) msgs().ReportAbort(tok().LastPos(), u"\"]\" expected");
+    if (!tok().Take(ttOF)) msgs().ReportAbort(tok().LastPos(), u"OF expected");
+    TTypeSymbol* element = readTypeName();
+    Ref<TTypeSymbol> built;
+    for (size_t i = 0; i < dimensions.size(); ++i) {
+        const bool outermost = i + 1 == dimensions.size();
+        auto array = makeRef<TStaticArraySymbol>(outermost ? name : UnicodeString(), element, dimensions[i].Type,
+                                                 dimensions[i].Low, dimensions[i].High);
+        if (!outermost) s.Program->AnonymousTypes.push_back(Ref<TSymbol>(array.get()));
+        element = array.get();
+        built = array;
+    }
+    return built;
 }
 
 } // namespace cws

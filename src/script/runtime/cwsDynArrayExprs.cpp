@@ -178,3 +178,59 @@ Ref<IScriptDynArray> TArrayMethodExpr::ComputeDynArray(TcwsExecution& exec) {
 }
 
 } // namespace cws
+
+namespace cws {
+
+Ref<IDataContext> TStaticArrayExpr::element(TcwsExecution& exec, int64_t& offset) {
+    Ref<IDataContext> data = Base->LocateData(exec);
+    const int64_t index = Index->ComputeInt(exec);
+    const uint64_t d = uint64_t(index) - uint64_t(Low);
+    if (d >= uint64_t(Count)) {
+        if (index < Low) FailBelowBound(exec, index);
+        FailAboveBound(exec, index);
+    }
+    offset = int64_t(d) * ElementSize;
+    return data;
+}
+
+#define CWS_STATIC_READ(Type, Name, Read)              \
+    Type TStaticArrayExpr::Name(TcwsExecution& exec) {  \
+        int64_t at = 0;                                 \
+        Ref<IDataContext> data = element(exec, at);     \
+        return data->Read(at);                          \
+    }
+CWS_STATIC_READ(int64_t, ComputeInt, ReadInteger)
+CWS_STATIC_READ(double, ComputeFloat, ReadFloat)
+CWS_STATIC_READ(UnicodeString, ComputeText, ReadString)
+CWS_STATIC_READ(bool, ComputeBool, ReadBoolean)
+CWS_STATIC_READ(Variant, ComputeVariant, ReadVariant)
+CWS_STATIC_READ(Ref<IInterface>, ComputeIntf, ReadInterface)
+#undef CWS_STATIC_READ
+
+#define CWS_STATIC_WRITE(Type, Name, Write)                             \
+    void TStaticArrayExpr::Name(TcwsExecution& exec, Type value) {      \
+        int64_t at = 0;                                                 \
+        Ref<IDataContext> data = element(exec, at);                     \
+        data->Write(at, value);                                         \
+    }
+CWS_STATIC_WRITE(const Variant&, StoreVariant, WriteVariant)
+CWS_STATIC_WRITE(int64_t, StoreInt, WriteInteger)
+CWS_STATIC_WRITE(double, StoreFloat, WriteFloat)
+CWS_STATIC_WRITE(const UnicodeString&, StoreText, WriteString)
+CWS_STATIC_WRITE(bool, StoreBool, WriteBoolean)
+CWS_STATIC_WRITE(IInterface*, StoreIntf, WriteInterface)
+#undef CWS_STATIC_WRITE
+
+int64_t TStaticArrayExpr::AddToInt(TcwsExecution& exec, int64_t delta) {
+    int64_t at = 0;
+    Ref<IDataContext> data = element(exec, at);
+    return data->AddToInteger(at, delta);
+}
+
+Ref<IDataContext> TStaticArrayExpr::LocateData(TcwsExecution& exec) {
+    int64_t at = 0;
+    Ref<IDataContext> data = element(exec, at);
+    return data->ViewAt(at);
+}
+
+} // namespace cws

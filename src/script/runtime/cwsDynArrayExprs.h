@@ -101,3 +101,45 @@ private:
 };
 
 } // namespace cws
+
+namespace cws {
+
+// a[i] of a static array: the element at (i - low) × element size inside the base's cells; an
+// index outside the bounds raises the lower or upper bound error.
+class TStaticArrayExpr final : public TDataExpr {
+public:
+    TStaticArrayExpr(const TScriptPos& pos, TTypeSymbol* elementType, TDataExpr* base, TTypedExpr* index, int64_t low,
+                     int64_t count, int32_t elementSize)
+        : TDataExpr(pos, elementType), Base(base), Index(index), Low(low), Count(count), ElementSize(elementSize) {}
+
+    int64_t ComputeInt(TcwsExecution& exec) override;
+    double ComputeFloat(TcwsExecution& exec) override;
+    UnicodeString ComputeText(TcwsExecution& exec) override;
+    bool ComputeBool(TcwsExecution& exec) override;
+    Variant ComputeVariant(TcwsExecution& exec) override;
+    Ref<IInterface> ComputeIntf(TcwsExecution& exec) override;
+    void StoreVariant(TcwsExecution& exec, const Variant& value) override;
+    void StoreInt(TcwsExecution& exec, int64_t value) override;
+    void StoreFloat(TcwsExecution& exec, double value) override;
+    void StoreText(TcwsExecution& exec, const UnicodeString& value) override;
+    void StoreBool(TcwsExecution& exec, bool value) override;
+    void StoreIntf(TcwsExecution& exec, IInterface* value) override;
+    int64_t AddToInt(TcwsExecution& exec, int64_t delta) override;
+    Ref<IDataContext> LocateData(TcwsExecution& exec) override;
+    bool CanStore() const override { return Base->CanStore(); }
+    TExprBase* ChildAt(size_t i) const override { return i == 0 ? Base : i == 1 ? Index : nullptr; }
+    size_t ChildCount() const override { return 2; }
+    std::u16string_view ClassName() const noexcept override { return u"TStaticArrayExpr"; }
+
+    TDataExpr* Base;
+    TTypedExpr* Index;
+    int64_t Low;
+    int64_t Count;
+    int32_t ElementSize;
+
+private:
+    // The base's data and the element's offset in it.
+    Ref<IDataContext> element(TcwsExecution& exec, int64_t& offset);
+};
+
+} // namespace cws

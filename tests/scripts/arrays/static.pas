@@ -1,0 +1,33 @@
+// Static arrays: bounds of integers, Booleans and enumerations, copies, several dimensions (the
+// first index goes to the last dimension built), literals, records, for ... in and the bounds.
+var a: array [1..3] of Integer;
+a[1] := 10; a[2] := 20; a[3] := a[1] + a[2];
+PrintLn(Format('%d %d %d %d %d', [a[3], Low(a), High(a), Length(a), a.Length]));
+var b := a;
+b[1] := 99;
+PrintLn(IntToStr(a[1]) + ' ' + IntToStr(b[1]));
+type TDays = (Mon, Tue, Wed);
+var hours: array [TDays] of Float;
+hours[Tue] := 7.5;
+PrintLn(hours[Tue] + hours[Mon]);
+var flags: array [Boolean] of String;
+flags[True] := 'yes'; flags[False] := 'no';
+PrintLn(flags[1 = 1] + flags[1 = 2]);
+var grid: array [0..1, 0..2] of Integer;
+grid[2, 1] := 5;
+grid[0][0] := 1;
+PrintLn(grid[2, 1] + grid[0, 0]);
+var init: array [0..2] of String := ['a', 'b', 'c'];
+PrintLn(init[0] + init[2]);
+procedure Show(v: array [1..3] of Integer); begin PrintLn(v[3]); end;
+Show(a);
+type TPoints = array [0..1] of record X: Integer; end;
+var pts: TPoints;
+pts[1].X := 42;
+PrintLn(pts[1].X);
+for var x in a do PrintLn(x);
+type TWeek = (Sat, Sun);
+var h: array [TWeek] of String;
+h[Sun] := 't';
+for var s in h do PrintLn('[' + s + ']');
+PrintLn(a[4]);
