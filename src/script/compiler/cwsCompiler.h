@@ -202,6 +202,7 @@ private:
                                  const std::function<TExprBase*()>& compileBody);
     TAssociativeArraySymbol* mapOf(const TTypedExpr* node) const;
     TStaticArraySymbol* staticArrayOf(const TTypedExpr* node) const;
+    TTypedExpr* compileArrayCallback(TTypedExpr* array, std::u16string_view name, const TScriptPos& pos);
     TTypedExpr* compileStaticArrayIndex(TTypedExpr* array, const TScriptPos& pos);
     TTypedExpr* compileStaticArrayMember(TTypedExpr* array, const UnicodeString& name, const TScriptPos& pos);
     TTypedExpr* compileMapKey(TAssociativeArraySymbol& type);

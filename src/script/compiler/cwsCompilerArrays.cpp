@@ -2,6 +2,8 @@
 #include "script/compiler/cwsCompilerState.h"
 #include "script/runtime/cwsAssociativeArrayExprs.h"
 #include "script/runtime/cwsDynArrayExprs.h"
+#include "script/runtime/cwsFuncPtrExprs.h"
+#include "script/symbols/cwsFuncSymbols.h"
 #include "script/symbols/cwsBaseTypes.h"
 #include "script/symbols/cwsTypeSymbols.h"
 #include "script/util/cwsUnicode.h"
@@ -72,6 +74,10 @@ TTypedExpr* TcwsCompiler::compileArrayMember(TTypedExpr* array, const UnicodeStr
         if (sameNames(name.view(), u"Low")) return makeConstant(pos, t.TypInteger, Variant(int64_t(0)));
         return arena.New<TArrayLengthExpr>(pos, t.TypInteger, array, isLength ? 0 : -1);
     }
+    const std::u16string_view n = name.view();
+    const bool sortWithComparer = sameNames(n, u"Sort") && tok().Peek(ttBLEFT);
+    if (sortWithComparer || sameNames(n, u"Map") || sameNames(n, u"Filter") || sameNames(n, u"ForEach"))
+        return compileArrayCallback(array, n, pos);
     const TArrayMethodInfo* method = nullptr;
     for (const TArrayMethodInfo& m : kArrayMethods)
         if (sameNames(m.Name, name.view())) method = &m;
@@ -118,6 +124,45 @@ TTypedExpr* TcwsCompiler::compileArrayMember(TTypedExpr* array, const UnicodeStr
     case TArrayMethodInfo::Array: result = array->Typ; break;
     }
     return arena.New<TArrayMethodExpr>(pos, result, method->Operation, array, std::move(args));
+}
+
+// a.Sort(comparer), a.Map(f), a.Filter(predicate), a.ForEach(procedure): the routine value is called
+// with hidden variables that receive the elements.
+TTypedExpr* TcwsCompiler::compileArrayCallback(TTypedExpr* array, std::u16string_view name, const TScriptPos& pos) {
+    TNodeArena& arena = s_->Program->Arena();
+    const TBaseTypes& t = *s_->Types;
+    TDynamicArraySymbol* type = dynamicArrayOf(array);
+    TArrayCallbackOperation operation = TArrayCallbackOperation::acForEach;
+    TFuncSymbol* routineType = type->ForEachProcedureType(t);
+    if (sameNames(name, u"Sort")) operation = TArrayCallbackOperation::acSort, routineType = type->SortFunctionType(t);
+    else if (sameNames(name, u"Map")) operation = TArrayCallbackOperation::acMap, routineType = type->MapFunctionType(t);
+    else if (sameNames(name, u"Filter")) operation = TArrayCallbackOperation::acFilter, routineType = type->FilterFunctionType(t);
+    if (!tok().Take(ttBLEFT)) msgs().ReportAbort(tok().LastPos(), u"More arguments expected");
+    const TScriptPos argPos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+    TTypedExpr* routine = compileExpression(routineType);
+    if (!tok().Take(ttBRIGHT)) msgs().ReportAbort(tok().LastPos(), u"\")\" expected");
+    // A routine named there is typed by its own symbol, a routine-typed value by its type.
+    auto* given = routine && routine->Typ ? dynamic_cast<TFuncSymbol*>(routine->Typ->ResolvedType()) : nullptr;
+    if (!given) msgs().ReportAbort(argPos, u"Function or value expected");
+
+    TDataExpr* first = makeVariableNode(pos, newTemporary(type->TypeRef));
+    TDataExpr* second = operation == TArrayCallbackOperation::acSort ? makeVariableNode(pos, newTemporary(type->TypeRef)) : nullptr;
+    auto* call = arena.New<TFuncPtrExpr>(pos, given, routine);
+    call->Args.push_back(first);
+    if (second) call->Args.push_back(second);
+    std::vector<TScriptPos> positions(call->Args.size(), argPos);
+    checkArguments(given, argPos, call->Args, positions);
+    call->PrepareCall();
+
+    TTypeSymbol* resultType = array->Typ;
+    TTypeSymbol* resultElement = type->TypeRef;
+    if (operation == TArrayCallbackOperation::acMap) {
+        resultElement = given->ResultType() ? given->ResultType() : t.TypVariant;
+        auto mapped = makeRef<TDynamicArraySymbol>(UnicodeString(), resultElement, t.TypInteger);
+        s_->Program->AnonymousTypes.push_back(Ref<TSymbol>(mapped.get()));
+        resultType = mapped.get();
+    }
+    return arena.New<TArrayCallbackExpr>(pos, resultType, operation, array, call, first, second, resultElement);
 }
 
 TStaticArraySymbol* TcwsCompiler::staticArrayOf(const TTypedExpr* node) const {

@@ -234,3 +234,88 @@ Ref<IDataContext> TStaticArrayExpr::LocateData(TcwsExecution& exec) {
 }
 
 } // namespace cws
+
+#include "script/runtime/cwsFuncPtrExprs.h"
+
+namespace cws {
+
+TExprBase* TArrayCallbackExpr::ChildAt(size_t i) const {
+    if (i == 0) return Base;
+    return i == 1 ? static_cast<TExprBase*>(Call) : nullptr;
+}
+
+// Quicksort over the array's own elements (exchanges through Swap), the comparer called on copies
+// in the hidden variables. A comparer that contradicts itself gives some order, never a fault: every
+// step stays within the range.
+void TArrayCallbackExpr::sort(TcwsExecution& exec, IScriptDynArray& a) {
+    Ref<IDataContext> left = First->LocateData(exec);
+    Ref<IDataContext> right = Second->LocateData(exec);
+    std::vector<std::pair<int64_t, int64_t>> ranges{{0, int64_t(a.ArrayLength()) - 1}};
+    while (!ranges.empty()) {
+        auto [lo, hi] = ranges.back();
+        ranges.pop_back();
+        if (lo >= hi) continue;
+        a.Swap(lo + (hi - lo) / 2, hi);
+        a.CopyElementTo(hi, *right, 0);
+        int64_t store = lo;
+        for (int64_t k = lo; k < hi; ++k) {
+            a.CopyElementTo(k, *left, 0);
+            if (Call->ComputeInt(exec) < 0) {
+                if (k != store) a.Swap(k, store);
+                ++store;
+            }
+        }
+        a.Swap(store, hi);
+        ranges.push_back({lo, store - 1});
+        ranges.push_back({store + 1, hi});
+    }
+}
+
+Ref<IScriptDynArray> TArrayCallbackExpr::ComputeDynArray(TcwsExecution& exec) {
+    Ref<IScriptDynArray> a = Base->ComputeDynArray(exec);
+    if (!a) FailWith(exec, u"Array not assigned");
+    const int64_t length = a->ArrayLength();
+    switch (Operation) {
+    case TArrayCallbackOperation::acSort: sort(exec, *a); return a;
+    case TArrayCallbackOperation::acMap: {
+        Ref<IScriptDynArray> result = NewDynamicArray(ResultElementType);
+        result->SetArrayLength(length);
+        Ref<IDataContext> arg = First->LocateData(exec);
+        for (int64_t i = 0; i < length && i < a->ArrayLength(); ++i) {
+            a->CopyElementTo(i, *arg, 0);
+            result->SetFromExpr(exec, i, *Call);
+        }
+        return result;
+    }
+    case TArrayCallbackOperation::acFilter: {
+        Ref<IScriptDynArray> result = a->NewEmpty();
+        Ref<IDataContext> arg = First->LocateData(exec);
+        for (int64_t i = 0; i < length && i < a->ArrayLength(); ++i) {
+            a->CopyElementTo(i, *arg, 0);
+            if (Call->ComputeBool(exec)) result->AppendRangeOf(*a, i, 1);
+        }
+        return result;
+    }
+    case TArrayCallbackOperation::acForEach: {
+        Ref<IDataContext> arg = First->LocateData(exec);
+        for (int64_t i = 0; i < length && i < a->ArrayLength(); ++i) {
+            a->CopyElementTo(i, *arg, 0);
+            Call->Perform(exec);
+        }
+        return a;
+    }
+    }
+    return a;
+}
+
+Ref<IInterface> TArrayCallbackExpr::ComputeIntf(TcwsExecution& exec) {
+    Ref<IScriptDynArray> a = ComputeDynArray(exec);
+    return Ref<IInterface>(a.get());
+}
+
+Variant TArrayCallbackExpr::ComputeVariant(TcwsExecution& exec) {
+    Ref<IScriptDynArray> a = ComputeDynArray(exec);
+    return Variant(static_cast<IInterface*>(a.get()));
+}
+
+} // namespace cws

@@ -143,3 +143,41 @@ private:
 };
 
 } // namespace cws
+
+namespace cws {
+
+class TFuncPtrExpr;
+
+enum class TArrayCallbackOperation : uint8_t { acSort, acMap, acFilter, acForEach };
+
+// Sort with a comparer, Map, Filter and ForEach: for each element (each comparison for Sort) the
+// element is copied into a hidden variable that is the argument of the call node (two for Sort).
+// The loops run over the length taken at their start.
+class TArrayCallbackExpr final : public TTypedExpr {
+public:
+    TArrayCallbackExpr(const TScriptPos& pos, TTypeSymbol* type, TArrayCallbackOperation operation, TTypedExpr* base,
+                       TFuncPtrExpr* call, TDataExpr* first, TDataExpr* second, TTypeSymbol* resultElementType)
+        : TTypedExpr(type), Pos(pos), Operation(operation), Base(base), Call(call), First(first), Second(second),
+          ResultElementType(resultElementType) {}
+    TScriptPos SourcePos() const override { return Pos; }
+    Variant ComputeVariant(TcwsExecution& exec) override;
+    Ref<IInterface> ComputeIntf(TcwsExecution& exec) override;
+    Ref<IScriptDynArray> ComputeDynArray(TcwsExecution& exec) override;
+    void Perform(TcwsExecution& exec) override { (void)ComputeDynArray(exec); }
+    TExprBase* ChildAt(size_t i) const override;
+    size_t ChildCount() const override { return 2; }
+    std::u16string_view ClassName() const noexcept override { return u"TArrayCallbackExpr"; }
+
+    TScriptPos Pos;
+    TArrayCallbackOperation Operation;
+    TTypedExpr* Base;
+    TFuncPtrExpr* Call;
+    TDataExpr* First;
+    TDataExpr* Second;
+    TTypeSymbol* ResultElementType;
+
+private:
+    void sort(TcwsExecution& exec, IScriptDynArray& a);
+};
+
+} // namespace cws
