@@ -82,6 +82,11 @@ TTypedExpr* TcwsCompiler::compileArrayMember(TTypedExpr* array, const UnicodeStr
     for (const TArrayMethodInfo& m : kArrayMethods)
         if (sameNames(m.Name, name.view())) method = &m;
     if (!method) return nullptr;
+    if (method->Operation == TArrayOperation::aoSort) {
+        TTypeSymbol* core = CoreTypeOf(type->TypeRef);
+        if (core != t.TypInteger && core != t.TypFloat && core != t.TypString)
+            msgs().ReportError(pos, u"Array does not have a natural sort order");
+    }
 
     std::vector<TTypedExpr*> args;
     if (tok().Take(ttBLEFT) && !tok().Take(ttBRIGHT)) {
@@ -201,7 +206,15 @@ TTypedExpr* TcwsCompiler::compileStaticArrayMember(TTypedExpr* array, const Unic
     if (sameNames(n, u"Low")) value = type.FirstIndex;
     else if (sameNames(n, u"High")) value = type.LastIndex;
     else if (sameNames(n, u"Length") || sameNames(n, u"Count")) value = type.SlotCount, valueType = t.TypInteger;
-    else return nullptr;
+    else {
+        static const std::u16string_view kDynamicOnly[] = {u"Add", u"Push", u"Pop", u"Peek", u"Delete", u"Insert",
+                                                           u"SetLength", u"Clear", u"Swap", u"Move", u"Copy", u"Reverse",
+                                                           u"Sort", u"Map", u"Filter", u"ForEach", u"Remove"};
+        for (std::u16string_view method : kDynamicOnly)
+            if (sameNames(n, method))
+                msgs().ReportAbortFmt(pos, u"Array method \"%s\" is restricted to dynamic arrays", {Variant(UnicodeString(method))});
+        return nullptr;
+    }
     if (tok().Take(ttBLEFT) && !tok().Take(ttBRIGHT)) msgs().ReportAbort(tok().LastPos(), u"No arguments expected");
     return makeConstant(pos, valueType, Variant(value));
 }
