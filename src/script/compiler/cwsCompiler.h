@@ -198,6 +198,7 @@ private:
     TTypedExpr* compileArrayLiteral(TTypeSymbol* expected);
     TDynamicArraySymbol* dynamicArrayOf(const TTypedExpr* node) const;
     TTypedExpr* compileDynamicArrayIndex(TTypedExpr* array, const TScriptPos& pos);
+    TTypedExpr* constantArray(TArrayConstantExpr& literal);
     TExprBase* compileForInArray(const TScriptPos& pos, TDataExpr* loopVariable, TTypedExpr* array,
                                  const std::function<TExprBase*()>& compileBody);
     TAssociativeArraySymbol* mapOf(const TTypedExpr* node) const;

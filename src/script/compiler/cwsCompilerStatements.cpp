@@ -209,6 +209,7 @@ void TcwsCompiler::compileConstDeclaration() {
         if (value && type) value = convertChecked(valuePos, type, value, u"Incompatible types: \"%s\" and \"%s\"");
         // A constant is evaluated even once errors keep the rest of the program from being simplified.
         if (value && value->IsFoldable()) value = static_cast<TTypedExpr*>(value->Simplify(*s.Context));
+        if (auto* literal = dynamic_cast<TArrayConstantExpr*>(value)) value = constantArray(*literal);
         auto* constant = dynamic_cast<TConstExpr*>(value);
         if (!constant) msgs().ReportAbort(valuePos, u"Constant expression expected");
         if (!type) type = constant->Typ;
@@ -612,6 +613,20 @@ TExprBase* TcwsCompiler::compileExit() {
     TExprBase* assignment = makeAssignment(valuePos, ttASSIGN, makeVariableNode(pos, routine->ResultSymbol), value);
     if (dynamic_cast<TNullExpr*>(assignment)) return s.Program->Arena().New<TExitExpr>(pos);
     return s.Program->Arena().New<TExitValueExpr>(pos, assignment);
+}
+
+// An array literal of constants as one constant of its static array type; nullptr when an
+// element is not constant.
+TTypedExpr* TcwsCompiler::constantArray(TArrayConstantExpr& literal) {
+    State& s = *s_;
+    for (TTypedExpr*& element : literal.Elements) {
+        element = simplifyTyped(element);
+        if (!dynamic_cast<TConstExpr*>(element)) return nullptr;
+    }
+    Ref<IDataContext> cells = literal.LocateData(s.Context->CompileTimeExecution());
+    auto data = makeRef<TDataContext>(std::max<int64_t>(1, literal.Typ->CellCount));
+    data->WriteCellsFrom(0, *cells, 0, literal.Typ->CellCount);
+    return s.Program->Arena().New<TConstExpr>(literal.Pos, literal.Typ, *data);
 }
 
 // for x in array: a hidden index runs over the array, taken once (into a hidden variable when it is

@@ -1,0 +1,3 @@
+// An array constant holds constants only.
+var n := 2;
+const Bad = [n, 1];
