@@ -1,5 +1,6 @@
 #include "script/compiler/cwsCompiler.h"
 #include "script/compiler/cwsCompilerState.h"
+#include "script/runtime/cwsArrayExprs.h"
 #include "script/runtime/cwsAssociativeArrayExprs.h"
 #include "script/runtime/cwsDynArrayExprs.h"
 #include "script/runtime/cwsFuncPtrExprs.h"
@@ -168,6 +169,46 @@ TTypedExpr* TcwsCompiler::compileArrayCallback(TTypedExpr* array, std::u16string
         resultType = mapped.get();
     }
     return arena.New<TArrayCallbackExpr>(pos, resultType, operation, array, call, first, second, resultElement);
+}
+
+// new T[len, ...]: a dynamic array of T for one length, of arrays of T for two, ...
+TTypedExpr* TcwsCompiler::compileNewArray(const TScriptPos& pos) {
+    const TBaseTypes& t = *s_->Types;
+    TTypeSymbol* element = readTypeName();
+    std::vector<TTypedExpr*> lengths;
+    if (!tok().Take(ttALEFT)) msgs().ReportAbortFmt(pos, u"\"%s\" is not supported for \"%s\"", {Variant(typeName(element)), Variant(UnicodeString(u"new"))});
+    do {
+        const TScriptPos at = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+        TTypedExpr* length = compileExpression(t.TypInteger);
+        if (!length || !length->Typ || CoreTypeOf(length->Typ) != t.TypInteger) msgs().ReportError(at, u"Integer expression expected");
+        lengths.push_back(simplifyTyped(length));
+    } while (tok().Take(ttCOMMA));
+    if (!tok().Take(ttARIGHT)) msgs().ReportAbort(tok().LastPos(), u"\"]\" expected");
+    // Types from the innermost arrays out; the node makes the outermost first.
+    std::vector<TTypeSymbol*> levels(lengths.size());
+    TTypeSymbol* current = element;
+    for (size_t i = lengths.size(); i-- > 0;) {
+        levels[i] = current;
+        auto array = makeRef<TDynamicArraySymbol>(UnicodeString(), current, t.TypInteger);
+        s_->Program->AnonymousTypes.push_back(Ref<TSymbol>(array.get()));
+        current = array.get();
+    }
+    return s_->Program->Arena().New<TNewArrayExpr>(pos, current, std::move(levels), std::move(lengths));
+}
+
+// a + b where a is a dynamic array: b an array of acceptable elements, a literal or one element.
+TTypedExpr* TcwsCompiler::makeArrayConcat(const TScriptPos& pos, TTypedExpr* left, TTypedExpr* right) {
+    TDynamicArraySymbol* type = dynamicArrayOf(left);
+    TTypeSymbol* element = type->TypeRef;
+    if (auto* literal = dynamic_cast<TArrayConstantExpr*>(right)) right = convertArrayLiteral(type, literal);
+    TDynamicArraySymbol* other = dynamicArrayOf(right);
+    if (other ? !AcceptsValueOfNilSafe(element, other->TypeRef) : !(right->Typ && element && element->AcceptsValueOf(right->Typ)))
+        return nullptr;
+    std::vector<TTypedExpr*> operands;
+    if (auto* inner = dynamic_cast<TArrayConcatExpr*>(left); inner && inner->ElementType == element) operands = inner->Operands;
+    else operands.push_back(left);
+    operands.push_back(right);
+    return s_->Program->Arena().New<TArrayConcatExpr>(pos, type, element, std::move(operands));
 }
 
 TStaticArraySymbol* TcwsCompiler::staticArrayOf(const TTypedExpr* node) const {

@@ -131,6 +131,7 @@ TExprBase* TcwsCompiler::makeAssignment(const TScriptPos& pos, TTokenType op, TD
 TTypedExpr* TcwsCompiler::makeBinary(TTokenType op, const TScriptPos& pos, TTypedExpr* left, TTypedExpr* right) {
     if (!left || !right || !left->Typ || !right->Typ) return nullptr;
     if (op == ttIN && mapOf(right)) return makeMapContains(pos, left, right);
+    if (op == ttPLUS && dynamicArrayOf(left)) return makeArrayConcat(pos, left, right);
     const TOperatorEntry* entry = s_->Operators->FindBinary(op, left->Typ->ResolvedType(), right->Typ->ResolvedType());
     if (!entry) {
         // Enumerations and other ordinals compare and compute as their integer core.
@@ -255,6 +256,7 @@ TTypedExpr* TcwsCompiler::compileOperand(TTypeSymbol* expected) {
         return literalMembers(arena.New<TConstFloatExpr>(pos, t.TypFloat, value));
     }
     case ttALEFT: return compileArrayLiteral(expected);
+    case ttNEW: tok().Advance(); return compileSuffixes(compileNewArray(pos), false);
     case ttAWAIT: msgs().ReportAbort(pos, u"AWAIT is not supported");
     case ttAT: return compileAddressOf(expected);
     case ttNOT: {

@@ -4,6 +4,7 @@
 #include "script/runtime/cwsDynArrays.h"
 #include "script/runtime/cwsExecution.h"
 #include "script/runtime/cwsScriptErrors.h"
+#include "script/symbols/cwsTypeSymbols.h"
 #include "script/util/cwsNumberText.h"
 
 namespace cws {
@@ -316,6 +317,58 @@ Ref<IInterface> TArrayCallbackExpr::ComputeIntf(TcwsExecution& exec) {
 Variant TArrayCallbackExpr::ComputeVariant(TcwsExecution& exec) {
     Ref<IScriptDynArray> a = ComputeDynArray(exec);
     return Variant(static_cast<IInterface*>(a.get()));
+}
+
+} // namespace cws
+
+namespace cws {
+
+Ref<IScriptDynArray> TNewArrayExpr::build(TcwsExecution& exec, size_t dimension) {
+    Ref<IScriptDynArray> array = NewDynamicArray(LevelTypes[dimension]);
+    if (Lengths.empty()) return array;
+    const int64_t length = Lengths[dimension]->ComputeInt(exec);
+    if (length < 0 || length > kMaxDynArrayLength)
+        FailWith(exec, u"Array length is incorrect (" + intToText(length) + u") for dimension " + intToText(int64_t(dimension)));
+    array->SetArrayLength(length);
+    if (dimension + 1 < Lengths.size())
+        for (int64_t i = 0; i < length; ++i) {
+            Ref<IScriptDynArray> inner = build(exec, dimension + 1);
+            array->SetAsInterface(i, inner.get());
+        }
+    return array;
+}
+
+Variant TNewArrayExpr::ComputeVariant(TcwsExecution& exec) {
+    Ref<IScriptDynArray> a = build(exec, 0);
+    return Variant(static_cast<IInterface*>(a.get()));
+}
+
+Ref<IInterface> TNewArrayExpr::ComputeIntf(TcwsExecution& exec) {
+    Ref<IScriptDynArray> a = build(exec, 0);
+    return Ref<IInterface>(a.get());
+}
+
+Ref<IScriptDynArray> TArrayConcatExpr::ComputeDynArray(TcwsExecution& exec) {
+    Ref<IScriptDynArray> result = NewDynamicArray(ElementType);
+    for (TTypedExpr* operand : Operands) {
+        if (dynamic_cast<TDynamicArraySymbol*>(operand->Typ ? operand->Typ->ResolvedType() : nullptr)) {
+            Ref<IScriptDynArray> part = operand->ComputeDynArray(exec);
+            if (part) result->AppendRangeOf(*part, 0, part->ArrayLength());
+        } else {
+            result->AddFromExpr(exec, *operand);
+        }
+    }
+    return result;
+}
+
+Variant TArrayConcatExpr::ComputeVariant(TcwsExecution& exec) {
+    Ref<IScriptDynArray> a = ComputeDynArray(exec);
+    return Variant(static_cast<IInterface*>(a.get()));
+}
+
+Ref<IInterface> TArrayConcatExpr::ComputeIntf(TcwsExecution& exec) {
+    Ref<IScriptDynArray> a = ComputeDynArray(exec);
+    return Ref<IInterface>(a.get());
 }
 
 } // namespace cws

@@ -181,3 +181,49 @@ private:
 };
 
 } // namespace cws
+
+namespace cws {
+
+// new T[len1, len2, ...]: each further dimension fills every element with a new array, its length
+// evaluated again for each element.
+class TNewArrayExpr final : public TTypedExpr {
+public:
+    TNewArrayExpr(const TScriptPos& pos, TTypeSymbol* type, std::vector<TTypeSymbol*> levelTypes, std::vector<TTypedExpr*> lengths)
+        : TTypedExpr(type), Pos(pos), LevelTypes(std::move(levelTypes)), Lengths(std::move(lengths)) {}
+    TScriptPos SourcePos() const override { return Pos; }
+    Variant ComputeVariant(TcwsExecution& exec) override;
+    Ref<IScriptDynArray> ComputeDynArray(TcwsExecution& exec) override { return build(exec, 0); }
+    Ref<IInterface> ComputeIntf(TcwsExecution& exec) override;
+    TExprBase* ChildAt(size_t i) const override { return i < Lengths.size() ? Lengths[i] : nullptr; }
+    size_t ChildCount() const override { return Lengths.size(); }
+    std::u16string_view ClassName() const noexcept override { return u"TNewArrayExpr"; }
+
+    TScriptPos Pos;
+    // The element type of the array made at each dimension.
+    std::vector<TTypeSymbol*> LevelTypes;
+    std::vector<TTypedExpr*> Lengths;
+
+private:
+    Ref<IScriptDynArray> build(TcwsExecution& exec, size_t dimension);
+};
+
+// a + b + ... on dynamic arrays: a new array, every operand added in order (an array operand with
+// all its elements).
+class TArrayConcatExpr final : public TTypedExpr {
+public:
+    TArrayConcatExpr(const TScriptPos& pos, TTypeSymbol* type, TTypeSymbol* elementType, std::vector<TTypedExpr*> operands)
+        : TTypedExpr(type), Pos(pos), ElementType(elementType), Operands(std::move(operands)) {}
+    TScriptPos SourcePos() const override { return Pos; }
+    Variant ComputeVariant(TcwsExecution& exec) override;
+    Ref<IScriptDynArray> ComputeDynArray(TcwsExecution& exec) override;
+    Ref<IInterface> ComputeIntf(TcwsExecution& exec) override;
+    TExprBase* ChildAt(size_t i) const override { return i < Operands.size() ? Operands[i] : nullptr; }
+    size_t ChildCount() const override { return Operands.size(); }
+    std::u16string_view ClassName() const noexcept override { return u"TArrayConcatExpr"; }
+
+    TScriptPos Pos;
+    TTypeSymbol* ElementType;
+    std::vector<TTypedExpr*> Operands;
+};
+
+} // namespace cws
