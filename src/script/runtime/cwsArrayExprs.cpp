@@ -74,7 +74,7 @@ void TAssignArrayConstantExpr::Perform(TcwsExecution& exec) {
 
 TConvArrayConstantToDynamicExpr::TConvArrayConstantToDynamicExpr(const TScriptPos& pos, TDynamicArraySymbol* type,
                                                                  TArrayConstantExpr* literal)
-    : TTypedExpr(type), Pos(pos), Literal(literal) {}
+    : TDynArrayValueExpr(type), Pos(pos), Literal(literal) {}
 
 Ref<IScriptDynArray> TConvArrayConstantToDynamicExpr::ComputeDynArray(TcwsExecution& exec) {
     auto* arrayType = static_cast<TDynamicArraySymbol*>(Typ);
@@ -94,12 +94,12 @@ Ref<IScriptDynArray> TConvArrayConstantToDynamicExpr::ComputeDynArray(TcwsExecut
     return array;
 }
 
-Ref<IInterface> TConvArrayConstantToDynamicExpr::ComputeIntf(TcwsExecution& exec) {
+Ref<IInterface> TDynArrayValueExpr::ComputeIntf(TcwsExecution& exec) {
     Ref<IScriptDynArray> array = ComputeDynArray(exec);
     return Ref<IInterface>(array.get());
 }
 
-Variant TConvArrayConstantToDynamicExpr::ComputeVariant(TcwsExecution& exec) {
+Variant TDynArrayValueExpr::ComputeVariant(TcwsExecution& exec) {
     Ref<IScriptDynArray> array = ComputeDynArray(exec);
     return Variant(static_cast<IInterface*>(array.get()));
 }

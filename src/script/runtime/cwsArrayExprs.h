@@ -50,16 +50,23 @@ public:
     std::u16string_view ClassName() const noexcept override { return u"TAssignArrayConstantExpr"; }
 };
 
+// A node whose value is a dynamic array: its other forms come from ComputeDynArray.
+class TDynArrayValueExpr : public TTypedExpr {
+public:
+    using TTypedExpr::TTypedExpr;
+    Variant ComputeVariant(TcwsExecution& exec) override;
+    Ref<IInterface> ComputeIntf(TcwsExecution& exec) override;
+    Ref<IScriptDynArray> ComputeDynArray(TcwsExecution& exec) override = 0;
+};
+
 // An array literal where a dynamic array is wanted: a new array of the target's element type,
 // filled from the elements in order, on every evaluation.
-class TConvArrayConstantToDynamicExpr final : public TTypedExpr {
+class TConvArrayConstantToDynamicExpr final : public TDynArrayValueExpr {
 public:
     TConvArrayConstantToDynamicExpr(const TScriptPos& pos, TDynamicArraySymbol* type, TArrayConstantExpr* literal);
     TScriptPos SourcePos() const override { return Pos; }
     TExprBase* ChildAt(size_t index) const override { return index == 0 ? Literal : nullptr; }
     size_t ChildCount() const override { return 1; }
-    Variant ComputeVariant(TcwsExecution& exec) override;
-    Ref<IInterface> ComputeIntf(TcwsExecution& exec) override;
     Ref<IScriptDynArray> ComputeDynArray(TcwsExecution& exec) override;
     std::u16string_view ClassName() const noexcept override { return u"TConvArrayConstantToDynamicExpr"; }
 

@@ -309,15 +309,7 @@ Ref<IScriptDynArray> TArrayCallbackExpr::ComputeDynArray(TcwsExecution& exec) {
     return a;
 }
 
-Ref<IInterface> TArrayCallbackExpr::ComputeIntf(TcwsExecution& exec) {
-    Ref<IScriptDynArray> a = ComputeDynArray(exec);
-    return Ref<IInterface>(a.get());
-}
 
-Variant TArrayCallbackExpr::ComputeVariant(TcwsExecution& exec) {
-    Ref<IScriptDynArray> a = ComputeDynArray(exec);
-    return Variant(static_cast<IInterface*>(a.get()));
-}
 
 } // namespace cws
 
@@ -338,15 +330,7 @@ Ref<IScriptDynArray> TNewArrayExpr::build(TcwsExecution& exec, size_t dimension)
     return array;
 }
 
-Variant TNewArrayExpr::ComputeVariant(TcwsExecution& exec) {
-    Ref<IScriptDynArray> a = build(exec, 0);
-    return Variant(static_cast<IInterface*>(a.get()));
-}
 
-Ref<IInterface> TNewArrayExpr::ComputeIntf(TcwsExecution& exec) {
-    Ref<IScriptDynArray> a = build(exec, 0);
-    return Ref<IInterface>(a.get());
-}
 
 Ref<IScriptDynArray> TArrayConcatExpr::ComputeDynArray(TcwsExecution& exec) {
     Ref<IScriptDynArray> result = NewDynamicArray(ElementType);
@@ -361,14 +345,6 @@ Ref<IScriptDynArray> TArrayConcatExpr::ComputeDynArray(TcwsExecution& exec) {
     return result;
 }
 
-Variant TArrayConcatExpr::ComputeVariant(TcwsExecution& exec) {
-    Ref<IScriptDynArray> a = ComputeDynArray(exec);
-    return Variant(static_cast<IInterface*>(a.get()));
-}
 
-Ref<IInterface> TArrayConcatExpr::ComputeIntf(TcwsExecution& exec) {
-    Ref<IScriptDynArray> a = ComputeDynArray(exec);
-    return Ref<IInterface>(a.get());
-}
 
 } // namespace cws

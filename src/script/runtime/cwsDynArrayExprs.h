@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "script/runtime/cwsArrayExprs.h"
 #include "script/runtime/cwsExprs.h"
 
 namespace cws {
@@ -153,15 +154,13 @@ enum class TArrayCallbackOperation : uint8_t { acSort, acMap, acFilter, acForEac
 // Sort with a comparer, Map, Filter and ForEach: for each element (each comparison for Sort) the
 // element is copied into a hidden variable that is the argument of the call node (two for Sort).
 // The loops run over the length taken at their start.
-class TArrayCallbackExpr final : public TTypedExpr {
+class TArrayCallbackExpr final : public TDynArrayValueExpr {
 public:
     TArrayCallbackExpr(const TScriptPos& pos, TTypeSymbol* type, TArrayCallbackOperation operation, TTypedExpr* base,
                        TFuncPtrExpr* call, TDataExpr* first, TDataExpr* second, TTypeSymbol* resultElementType)
-        : TTypedExpr(type), Pos(pos), Operation(operation), Base(base), Call(call), First(first), Second(second),
+        : TDynArrayValueExpr(type), Pos(pos), Operation(operation), Base(base), Call(call), First(first), Second(second),
           ResultElementType(resultElementType) {}
     TScriptPos SourcePos() const override { return Pos; }
-    Variant ComputeVariant(TcwsExecution& exec) override;
-    Ref<IInterface> ComputeIntf(TcwsExecution& exec) override;
     Ref<IScriptDynArray> ComputeDynArray(TcwsExecution& exec) override;
     void Perform(TcwsExecution& exec) override { (void)ComputeDynArray(exec); }
     TExprBase* ChildAt(size_t i) const override;
@@ -186,14 +185,12 @@ namespace cws {
 
 // new T[len1, len2, ...]: each further dimension fills every element with a new array, its length
 // evaluated again for each element.
-class TNewArrayExpr final : public TTypedExpr {
+class TNewArrayExpr final : public TDynArrayValueExpr {
 public:
     TNewArrayExpr(const TScriptPos& pos, TTypeSymbol* type, std::vector<TTypeSymbol*> levelTypes, std::vector<TTypedExpr*> lengths)
-        : TTypedExpr(type), Pos(pos), LevelTypes(std::move(levelTypes)), Lengths(std::move(lengths)) {}
+        : TDynArrayValueExpr(type), Pos(pos), LevelTypes(std::move(levelTypes)), Lengths(std::move(lengths)) {}
     TScriptPos SourcePos() const override { return Pos; }
-    Variant ComputeVariant(TcwsExecution& exec) override;
     Ref<IScriptDynArray> ComputeDynArray(TcwsExecution& exec) override { return build(exec, 0); }
-    Ref<IInterface> ComputeIntf(TcwsExecution& exec) override;
     TExprBase* ChildAt(size_t i) const override { return i < Lengths.size() ? Lengths[i] : nullptr; }
     size_t ChildCount() const override { return Lengths.size(); }
     std::u16string_view ClassName() const noexcept override { return u"TNewArrayExpr"; }
@@ -209,14 +206,12 @@ private:
 
 // a + b + ... on dynamic arrays: a new array, every operand added in order (an array operand with
 // all its elements).
-class TArrayConcatExpr final : public TTypedExpr {
+class TArrayConcatExpr final : public TDynArrayValueExpr {
 public:
     TArrayConcatExpr(const TScriptPos& pos, TTypeSymbol* type, TTypeSymbol* elementType, std::vector<TTypedExpr*> operands)
-        : TTypedExpr(type), Pos(pos), ElementType(elementType), Operands(std::move(operands)) {}
+        : TDynArrayValueExpr(type), Pos(pos), ElementType(elementType), Operands(std::move(operands)) {}
     TScriptPos SourcePos() const override { return Pos; }
-    Variant ComputeVariant(TcwsExecution& exec) override;
     Ref<IScriptDynArray> ComputeDynArray(TcwsExecution& exec) override;
-    Ref<IInterface> ComputeIntf(TcwsExecution& exec) override;
     TExprBase* ChildAt(size_t i) const override { return i < Operands.size() ? Operands[i] : nullptr; }
     size_t ChildCount() const override { return Operands.size(); }
     std::u16string_view ClassName() const noexcept override { return u"TArrayConcatExpr"; }
