@@ -207,6 +207,7 @@ private:
     TTypedExpr* makeArrayConcat(const TScriptPos& pos, TTypedExpr* left, TTypedExpr* right);
     TTypedExpr* compileArrayCallback(TTypedExpr* array, std::u16string_view name, const TScriptPos& pos);
     TTypedExpr* compileStaticArrayIndex(TTypedExpr* array, const TScriptPos& pos);
+    TTypedExpr* compileStaticArraySearch(TTypedExpr* array, TStaticArraySymbol& type, bool contains, const TScriptPos& pos);
     TTypedExpr* compileStaticArrayMember(TTypedExpr* array, const UnicodeString& name, const TScriptPos& pos);
     TTypedExpr* compileMapKey(TAssociativeArraySymbol& type);
     TTypedExpr* compileMapIndex(TTypedExpr* map, const TScriptPos& pos);

@@ -247,6 +247,8 @@ TTypedExpr* TcwsCompiler::compileStaticArrayMember(TTypedExpr* array, const Unic
     if (sameNames(n, u"Low")) value = type.FirstIndex;
     else if (sameNames(n, u"High")) value = type.LastIndex;
     else if (sameNames(n, u"Length") || sameNames(n, u"Count")) value = type.SlotCount, valueType = t.TypInteger;
+    else if ((sameNames(n, u"IndexOf") || sameNames(n, u"Contains")) && type.TypeRef && type.TypeRef->CellCount == 1)
+        return compileStaticArraySearch(array, type, sameNames(n, u"Contains"), pos);
     else {
         static const std::u16string_view kDynamicOnly[] = {u"Add", u"Push", u"Pop", u"Peek", u"Delete", u"Insert",
                                                            u"SetLength", u"Clear", u"Swap", u"Move", u"Copy", u"Reverse",
@@ -258,6 +260,27 @@ TTypedExpr* TcwsCompiler::compileStaticArrayMember(TTypedExpr* array, const Unic
     }
     if (tok().Take(ttBLEFT) && !tok().Take(ttBRIGHT)) msgs().ReportAbort(tok().LastPos(), u"No arguments expected");
     return makeConstant(pos, valueType, Variant(value));
+}
+
+// a.IndexOf(value [, from]) and a.Contains(value) of a static array.
+TTypedExpr* TcwsCompiler::compileStaticArraySearch(TTypedExpr* array, TStaticArraySymbol& type, bool contains,
+                                                   const TScriptPos& pos) {
+    const TBaseTypes& t = *s_->Types;
+    if (!tok().Take(ttBLEFT)) msgs().ReportAbort(tok().LastPos(), u"More arguments expected");
+    const TScriptPos valuePos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+    TTypedExpr* value = compileExpression(type.TypeRef);
+    if (!value) msgs().ReportAbort(valuePos, u"Expression expected");
+    value = simplifyTyped(convertChecked(valuePos, type.TypeRef, value,
+                                         u"Incompatible parameter types - \"%s\" expected (instead of \"%s\")"));
+    TTypedExpr* from = nullptr;
+    if (!contains && tok().Take(ttCOMMA)) {
+        const TScriptPos fromPos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+        from = simplifyTyped(convertChecked(fromPos, t.TypInteger, compileExpression(t.TypInteger), u"Incompatible types: \"%s\" and \"%s\""));
+    }
+    if (!tok().Take(ttBRIGHT)) msgs().ReportAbort(tok().LastPos(), contains ? u"Too many arguments" : u"\")\" expected");
+    return s_->Program->Arena().New<TStaticArrayIndexOfExpr>(pos, contains ? t.TypBoolean : t.TypInteger,
+                                                             static_cast<TDataExpr*>(array), value, from, type.FirstIndex,
+                                                             type.SlotCount, contains);
 }
 
 TAssociativeArraySymbol* TcwsCompiler::mapOf(const TTypedExpr* node) const {

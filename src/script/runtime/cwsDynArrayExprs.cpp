@@ -348,3 +348,26 @@ Ref<IScriptDynArray> TArrayConcatExpr::ComputeDynArray(TcwsExecution& exec) {
 
 
 } // namespace cws
+
+#include "script/util/cwsVariantOps.h"
+
+namespace cws {
+
+std::optional<int64_t> TStaticArrayIndexOfExpr::find(TcwsExecution& exec) {
+    Ref<IDataContext> data = Base->LocateData(exec);
+    const int64_t from = From ? From->ComputeInt(exec) : Low;
+    const Variant value = Value->ComputeVariant(exec);
+    // Offsets from the low bound, so that no bound near the ends of the 64-bit range overflows.
+    const uint64_t start = from <= Low ? 0 : uint64_t(from) - uint64_t(Low);
+    for (uint64_t d = start; d < uint64_t(Count); ++d)
+        if (VarSameStrict(data->ReadVariant(int64_t(d)), value)) return int64_t(uint64_t(Low) + d);
+    return std::nullopt;
+}
+
+Variant TStaticArrayIndexOfExpr::ComputeVariant(TcwsExecution& exec) {
+    const std::optional<int64_t> found = find(exec);
+    if (Contains) return Variant(found.has_value());
+    return Variant(found.value_or(int64_t(-1)));
+}
+
+} // namespace cws

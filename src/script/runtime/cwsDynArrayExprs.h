@@ -2,6 +2,7 @@
 // is always evaluated first, then the index or the arguments.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "script/runtime/cwsArrayExprs.h"
@@ -219,6 +220,37 @@ public:
     TScriptPos Pos;
     TTypeSymbol* ElementType;
     std::vector<TTypedExpr*> Operands;
+};
+
+} // namespace cws
+
+namespace cws {
+
+// IndexOf and Contains on a static array of one-cell elements: from (the low bound when not given
+// or lower) to the high bound; the index found, or -1 (IndexOf), or whether one was (Contains).
+class TStaticArrayIndexOfExpr final : public TTypedExpr {
+public:
+    TStaticArrayIndexOfExpr(const TScriptPos& pos, TTypeSymbol* type, TDataExpr* base, TTypedExpr* value, TTypedExpr* from,
+                            int64_t low, int64_t count, bool contains)
+        : TTypedExpr(type), Pos(pos), Base(base), Value(value), From(from), Low(low), Count(count), Contains(contains) {}
+    TScriptPos SourcePos() const override { return Pos; }
+    int64_t ComputeInt(TcwsExecution& exec) override { return ComputeVariant(exec).toInt64(); }
+    bool ComputeBool(TcwsExecution& exec) override { return find(exec).has_value(); }
+    Variant ComputeVariant(TcwsExecution& exec) override;
+    TExprBase* ChildAt(size_t i) const override { return i == 0 ? Base : i == 1 ? Value : i == 2 ? From : nullptr; }
+    size_t ChildCount() const override { return From ? 3 : 2; }
+    std::u16string_view ClassName() const noexcept override { return u"TStaticArrayIndexOfExpr"; }
+
+    TScriptPos Pos;
+    TDataExpr* Base;
+    TTypedExpr* Value;
+    TTypedExpr* From;
+    int64_t Low;
+    int64_t Count;
+    bool Contains;
+
+private:
+    std::optional<int64_t> find(TcwsExecution& exec);
 };
 
 } // namespace cws
