@@ -72,13 +72,9 @@ void TcwsCompiler::installDirectives(TTokenizer& tokenizer) {
         if (directiveNamed(name.view()) != dirNone) return true;
         // Inside a branch being skipped the processor is away and nothing is reported.
         if (tokenizer.OnDirective) msgs().ReportErrorFmt(tokenizer.LastPos(), u"Compiler switch \"%s\" unknown", {Variant(name)});
-        // The rest of the directive goes with it.
+        // The rest of the directive goes with it, read with the processor away.
         std::function<bool()> processor = std::move(tokenizer.OnDirective);
-        while (TTokenRecord* token = tokenizer.GetToken()) {
-            const bool closing = token->TokenType == ttCRIGHT;
-            tokenizer.Discard();
-            if (closing) break;
-        }
+        skipToDirectiveEnd();
         tokenizer.OnDirective = std::move(processor);
         return false;
     };

@@ -59,10 +59,8 @@ void TcwsCompiler::compileMethodImplementation(TCompositeTypeSymbol& owner, TTok
     const TScriptPos namePos = tok().GetToken()->Pos;
     tok().Advance();
     std::vector<TMethodSymbol*> overloads;
-    bool otherMember = false;
     owner.Members()->EachLocalNamed(name.view(), [&](TSymbol* symbol) {
         if (auto* method = dynamic_cast<TMethodSymbol*>(symbol)) overloads.push_back(method);
-        else otherMember = true;
         return false;
     });
 
@@ -76,8 +74,11 @@ void TcwsCompiler::compileMethodImplementation(TCompositeTypeSymbol& owner, TTok
     if (!tok().Take(ttSEMI)) msgs().ReportWarning(tok().LastPos(), u"\";\" expected");
     bool isForward = false;
     bool isOverload = false;
-    Ref<TSourceMethodSymbol> directives = header ? header : owner.MakeMethod(kindOf(kindToken), TcwsVisibility::cvPublic, isClassMethod);
-    readRoutineDirectives(*directives, isForward, isOverload);
+    // The header as written (a bare name gets one of its own): it takes the directives, and it is
+    // the method itself when the type declares none of that name.
+    Ref<TSourceMethodSymbol> written = header ? header : owner.MakeMethod(kindOf(kindToken), TcwsVisibility::cvPublic, isClassMethod);
+    written->Name = name;
+    readRoutineDirectives(*written, isForward, isOverload);
 
     TMethodSymbol* declared = nullptr;
     if (overloads.size() == 1 && !overloads[0]->IsOverloaded()) {
@@ -92,12 +93,9 @@ void TcwsCompiler::compileMethodImplementation(TCompositeTypeSymbol& owner, TTok
     }
     if (!declared) {
         // The body is still compiled, as a method of the type.
-        (void)otherMember;
         msgs().ReportErrorFmt(namePos, u"\"%s\" is not a method of class \"%s\"", {Variant(name), Variant(owner.Name)});
-        Ref<TSourceMethodSymbol> made = header ? header : owner.MakeMethod(kindOf(kindToken), TcwsVisibility::cvPublic, isClassMethod);
-        made->Name = name;
-        owner.AdoptMethod(made);
-        declared = made.get();
+        owner.AdoptMethod(written);
+        declared = written.get();
     } else {
         if (declared->IsClassMethod() != isClassMethod)
             msgs().ReportError(namePos, isClassMethod ? u"Declaration shouldn't start with \"class\"" : u"Declaration should start with \"class\"");

@@ -72,11 +72,7 @@ Ref<IDataContext> TDynamicArrayExpr::LocateData(TcwsExecution& exec) {
     return cells;
 }
 
-// What the element type stores as cells; the others are held natively.
-bool TDynamicArrayExpr::InPlaceData() const {
-    Ref<IScriptDynArray> probe = NewDynamicArray(Typ);
-    return dynamic_cast<TScriptDynamicCellArray*>(probe.get()) != nullptr;
-}
+bool TDynamicArrayExpr::InPlaceData() const { return DynamicArrayHoldsCells(Typ); }
 
 int64_t TArrayLengthExpr::ComputeInt(TcwsExecution& exec) {
     Ref<IScriptDynArray> array = Base->ComputeDynArray(exec);

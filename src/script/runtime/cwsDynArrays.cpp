@@ -60,14 +60,35 @@ int64_t TScriptDynamicArray::clippedCount(int64_t length, int64_t from, int64_t 
 
 // ---- choosing the class ----
 
+namespace {
+
+enum class TStorage : uint8_t { sString, sFloat, sInteger, sBoolean, sObject, sDynArray, sCells };
+
+TStorage storageFor(const TTypeSymbol* core) {
+    if (dynamic_cast<const TBaseStringSymbol*>(core)) return TStorage::sString;
+    if (dynamic_cast<const TBaseFloatSymbol*>(core)) return TStorage::sFloat;
+    if (dynamic_cast<const TBaseIntegerSymbol*>(core)) return TStorage::sInteger;
+    if (dynamic_cast<const TBaseBooleanSymbol*>(core)) return TStorage::sBoolean;
+    if (dynamic_cast<const TClassSymbol*>(core)) return TStorage::sObject;
+    if (dynamic_cast<const TDynamicArraySymbol*>(core)) return TStorage::sDynArray;
+    return TStorage::sCells;
+}
+
+} // namespace
+
+bool DynamicArrayHoldsCells(TTypeSymbol* elementType) { return storageFor(CoreTypeOf(elementType)) == TStorage::sCells; }
+
 Ref<IScriptDynArray> NewDynamicArray(TTypeSymbol* elementType) {
     TTypeSymbol* core = CoreTypeOf(elementType);
-    if (dynamic_cast<TBaseStringSymbol*>(core)) return makeRef<TScriptDynamicNativeStringArray>(elementType);
-    if (dynamic_cast<TBaseFloatSymbol*>(core)) return makeRef<TScriptDynamicNativeFloatArray>(elementType);
-    if (dynamic_cast<TBaseIntegerSymbol*>(core)) return makeRef<TScriptDynamicNativeIntegerArray>(elementType);
-    if (dynamic_cast<TBaseBooleanSymbol*>(core)) return makeRef<TScriptDynamicNativeBooleanArray>(elementType);
-    if (dynamic_cast<TClassSymbol*>(core)) return makeRef<TScriptDynamicNativeObjectArray>(elementType);
-    if (dynamic_cast<TDynamicArraySymbol*>(core)) return makeRef<TScriptDynamicNativeDynArrayArray>(elementType);
+    switch (storageFor(core)) {
+    case TStorage::sString: return makeRef<TScriptDynamicNativeStringArray>(elementType);
+    case TStorage::sFloat: return makeRef<TScriptDynamicNativeFloatArray>(elementType);
+    case TStorage::sInteger: return makeRef<TScriptDynamicNativeIntegerArray>(elementType);
+    case TStorage::sBoolean: return makeRef<TScriptDynamicNativeBooleanArray>(elementType);
+    case TStorage::sObject: return makeRef<TScriptDynamicNativeObjectArray>(elementType);
+    case TStorage::sDynArray: return makeRef<TScriptDynamicNativeDynArrayArray>(elementType);
+    case TStorage::sCells: break;
+    }
     const int32_t cells = core ? core->CellCount : 1;
     if (cells == 1) return makeRef<TScriptDynamicValueArray>(elementType);
     return makeRef<TScriptDynamicDataArray>(elementType, cells);

@@ -14,6 +14,9 @@ class TDynamicArraySymbol;
 
 // A new empty array for elements of `elementType` (resolved to its core type to choose the class).
 Ref<IScriptDynArray> NewDynamicArray(TTypeSymbol* elementType);
+// Whether arrays of that element type keep their elements as cells (records, variants, ...)
+// rather than natively.
+bool DynamicArrayHoldsCells(TTypeSymbol* elementType);
 // Lets dynamic array types make their default value (a new empty array). Idempotent.
 void RegisterDynamicArrayFactory();
 
