@@ -40,6 +40,8 @@ class TFieldSymbol;
 class TStructuredTypeSymbol;
 class TCompositeTypeSymbol;
 class TMethodSymbol;
+class TClassSymbol;
+enum class TMethodCallForm : uint8_t;
 enum class TcwsVisibility : uint8_t;
 class TBlockExpr;
 class TTypeSymbol;
@@ -246,6 +248,24 @@ private:
     TTypedExpr* selfMember(const TScriptPos& pos, TFieldSymbol* field);
     TTypedExpr* selfMethodCall(const TScriptPos& pos, TMethodSymbol& method);
     TTypedExpr* methodCall(const TScriptPos& pos, TMethodSymbol& method, TTypedExpr* self);
+    // Classes and objects.
+    Ref<TTypeSymbol> compileClassReference(const UnicodeString& name, const TScriptPos& pos, TClassSymbol* forward);
+    Ref<TTypeSymbol> compileClassDeclaration(const UnicodeString& name, const TScriptPos& pos, TClassSymbol* forward);
+    void readClassAncestry(TClassSymbol& cls);
+    void compileClassMembers(TClassSymbol& cls);
+    void readClassMethodDirectives(TClassSymbol& cls, TMethodSymbol& method, const TScriptPos& namePos, bool& isOverload);
+    void checkOverride(TMethodSymbol& method, TMethodSymbol* inherited, const TScriptPos& pos);
+    void reportAbstractImplementation(const TMethodSymbol& method, const TScriptPos& pos);
+    TClassSymbol* classReferenced(const TTypedExpr* node) const;
+    TTypedExpr* classReference(const TScriptPos& pos, TClassSymbol& cls);
+    TSymbol* lookupClassMember(TClassSymbol& cls, const UnicodeString& name, const TScriptPos& pos);
+    TTypedExpr* compileObjectMember(TTypedExpr* node, TClassSymbol& cls, bool classSide, const UnicodeString& name,
+                                    const TScriptPos& pos);
+    TTypedExpr* objectField(const TScriptPos& pos, TTypedExpr* object, TFieldSymbol* field);
+    TTypedExpr* objectMethodCall(const TScriptPos& pos, TMethodSymbol& method, TTypedExpr* base, bool classSide);
+    TTypedExpr* makeMethodCall(const TScriptPos& pos, TMethodSymbol& method, TMethodCallForm form, TTypedExpr* base);
+    TTypedExpr* compileInherited(const TScriptPos& pos);
+    TTypedExpr* makeObjectBinary(TTokenType op, const TScriptPos& pos, TTypedExpr* left, TTypedExpr* right);
     // A hidden variable of the routine being compiled.
     TDataSymbol* newTemporary(TTypeSymbol* type);
     TTypedExpr* compileOptionalAmount();

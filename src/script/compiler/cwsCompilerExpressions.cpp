@@ -5,6 +5,7 @@
 #include "script/runtime/cwsDynArrayExprs.h"
 #include "script/runtime/cwsDataContext.h"
 #include "script/runtime/cwsDataExprs.h"
+#include "script/runtime/cwsFieldExprs.h"
 #include "script/runtime/cwsFuncExprs.h"
 #include "script/runtime/cwsFuncPtrExprs.h"
 #include "script/runtime/cwsMagicExprs.h"
@@ -13,6 +14,7 @@
 #include "script/runtime/cwsStringExprs.h"
 #include "script/runtime/cwsSymbolQueryExprs.h"
 #include "script/symbols/cwsBaseTypes.h"
+#include "script/symbols/cwsClassSymbols.h"
 #include "script/symbols/cwsCallBuilderSymbol.h"
 #include "script/symbols/cwsFuncSymbols.h"
 #include "script/symbols/cwsMemberSymbols.h"
@@ -77,6 +79,7 @@ TDataExpr* TcwsCompiler::makeVariableNode(const TScriptPos& pos, TDataSymbol* sy
     if (isBase(type, t.TypFloat)) return arena.New<TFloatVarExpr>(pos, symbol);
     if (isBase(type, t.TypString)) return arena.New<TStrVarExpr>(pos, symbol);
     if (isBase(type, t.TypBoolean)) return arena.New<TBoolVarExpr>(pos, symbol);
+    if (dynamic_cast<TClassSymbol*>(type)) return arena.New<TObjectVarExpr>(pos, symbol);
     if (type && type->CellCount == 1) return arena.New<TBaseTypeVarExpr>(pos, symbol);
     return arena.New<TVarExpr>(pos, symbol);
 }
@@ -149,7 +152,7 @@ TTypedExpr* TcwsCompiler::makeBinary(TTokenType op, const TScriptPos& pos, TType
             if (op == ttEQ || op == ttEQ_EQ) return arena.New<TRelVarEqualNilExpr>(pos, s_->Types->TypBoolean, operand);
             return arena.New<TRelVarNotEqualNilExpr>(pos, s_->Types->TypBoolean, operand);
         }
-        return nullptr;
+        return makeObjectBinary(op, pos, left, right);
     }
     return simplifyTyped(entry->MakeBinary(s_->Program->Arena(), pos, op, entry->ResultType, left, right));
 }
@@ -238,6 +241,7 @@ TTypedExpr* TcwsCompiler::compileOperand(TTypeSymbol* expected) {
     TNestingGuard nesting(s.Nesting, msgs(), pos);
     switch (token->TokenType) {
     case ttNIL: tok().Advance(); return arena.New<TConstNilExpr>(pos, t.TypNil);
+    case ttINHERITED: tok().Advance(); return compileSuffixes(compileInherited(pos), false);
     case ttTRUE: tok().Advance(); return arena.New<TConstBooleanExpr>(pos, t.TypBoolean, true);
     case ttFALSE: tok().Advance(); return arena.New<TConstBooleanExpr>(pos, t.TypBoolean, false);
     case ttStrVal: {
@@ -364,6 +368,19 @@ TExprBase* TcwsCompiler::compileNameReferenceOrNil(bool forWrite) {
         return compileSuffixes(node, forWrite);
     }
     if (auto* type = dynamic_cast<TTypeSymbol*>(symbol)) {
+        if (auto* cls = dynamic_cast<TClassSymbol*>(type->ResolvedType())) {
+            if (tok().Take(ttBLEFT)) {
+                TTypedExpr* operand = compileExpression(nullptr);
+                if (!tok().Take(ttBRIGHT)) msgs().ReportError(tok().LastPos(), u"\")\" expected");
+                TTypedExpr* cast = makeObjectBinary(ttAS, pos, operand, classReference(pos, *cls));
+                if (!cast) {
+                    msgs().ReportErrorFmt(pos, u"Incompatible types: \"%s\" and \"%s\"", {Variant(typeName(operand->Typ)), Variant(cls->Name)});
+                    cast = operand;
+                }
+                return compileSuffixes(cast, forWrite);
+            }
+            return compileSuffixes(classReference(pos, *cls), forWrite);
+        }
         if (tok().Take(ttBLEFT)) return compileSuffixes(compileCast(type, pos), forWrite);
         if (auto* enumeration = dynamic_cast<TEnumerationSymbol*>(type); enumeration && tok().Take(ttDOT))
             return compileSuffixes(compileEnumerationMember(*enumeration), forWrite);
@@ -638,6 +655,8 @@ TTypedExpr* TcwsCompiler::compileSpecialFunction(const UnicodeString& name, cons
     case SizeOf: result = arena.New<TConstIntExpr>(pos, t.TypInteger, type->CellCount); break;
     case Assigned:
         if (routineTypeOf(type)) result = arena.New<TAssignedFuncPtrExpr>(pos, t.TypBoolean, arg);
+        else if (dynamic_cast<TClassSymbol*>(type) || classReferenced(arg))
+            result = makeObjectBinary(ttNOT_EQ, pos, arg, arena.New<TConstNilExpr>(pos, t.TypNil));
         else msgs().ReportError(argPos, u"Invalid argument type");
         break;
     case Default:

@@ -7,6 +7,7 @@
 #include "script/runtime/cwsMagicExprs.h"
 #include "script/runtime/cwsRecordExprs.h"
 #include "script/symbols/cwsBaseTypes.h"
+#include "script/symbols/cwsClassSymbols.h"
 #include "script/symbols/cwsHelperSymbols.h"
 #include "script/symbols/cwsCompositeSymbols.h"
 #include "script/symbols/cwsMemberSymbols.h"
@@ -36,6 +37,10 @@ TTypedExpr* TcwsCompiler::compileMemberAccess(TTypedExpr* node) {
         if (field && data) return recordMember(pos, data, field);
         if (auto* method = dynamic_cast<TMethodSymbol*>(member)) return methodCall(pos, *method, node);
     }
+
+    if (auto* cls = dynamic_cast<TClassSymbol*>(node->Typ ? node->Typ->ResolvedType() : nullptr))
+        return compileObjectMember(node, *cls, false, name, pos);
+    if (TClassSymbol* cls = classReferenced(node)) return compileObjectMember(node, *cls, true, name, pos);
 
     if (dynamicArrayOf(node))
         if (TTypedExpr* member = compileArrayMember(node, name, pos)) return member;
@@ -94,7 +99,8 @@ TDataExpr* TcwsCompiler::selfNode(const TScriptPos& pos) {
 
 TTypedExpr* TcwsCompiler::selfMember(const TScriptPos& pos, TFieldSymbol* field) {
     TDataExpr* self = selfNode(pos);
-    if (!self) {
+    if (self && dynamic_cast<TClassSymbol*>(self->Typ)) return objectField(pos, self, field);
+    if (!self || classReferenced(self)) {
         msgs().ReportError(pos, u"Object reference needed to read/write an object field");
         return errorValue(pos, field->TypeRef);
     }
@@ -102,6 +108,17 @@ TTypedExpr* TcwsCompiler::selfMember(const TScriptPos& pos, TFieldSymbol* field)
 }
 
 TTypedExpr* TcwsCompiler::selfMethodCall(const TScriptPos& pos, TMethodSymbol& method) {
+    if (dynamic_cast<TClassSymbol*>(method.Owner)) {
+        TDataExpr* self = selfNode(pos);
+        auto* current = dynamic_cast<TMethodSymbol*>(s_->CurrentRoutine);
+        if (!self && current && method.IsClassMethod()) {
+            // A static class method calls its class's methods on the class itself.
+            auto* owner = dynamic_cast<TClassSymbol*>(current->Owner);
+            if (owner) return objectMethodCall(pos, method, classReference(pos, *owner), true);
+        }
+        if (!self) msgs().ReportAbort(pos, u"Object reference needed to read/write an object field");
+        return objectMethodCall(pos, method, self, classReferenced(self) != nullptr);
+    }
     if (method.IsClassMethod() || !method.SelfSymbol) return methodCall(pos, method, nullptr);
     TDataExpr* self = selfNode(pos);
     if (!self) msgs().ReportAbort(pos, u"Object reference needed to read/write an object field");

@@ -1,5 +1,6 @@
 #include "script/compiler/cwsCompiler.h"
 #include "script/compiler/cwsCompilerState.h"
+#include "script/symbols/cwsClassSymbols.h"
 #include "script/symbols/cwsCompositeSymbols.h"
 #include "script/symbols/cwsMemberSymbols.h"
 #include "script/symbols/cwsMethodSymbols.h"
@@ -16,6 +17,8 @@ TRoutineKind kindOf(TTokenType token) {
     switch (token) {
     case ttFUNCTION: return TRoutineKind::rkFunction;
     case ttMETHOD: return TRoutineKind::rkMethod;
+    case ttCONSTRUCTOR: return TRoutineKind::rkConstructor;
+    case ttDESTRUCTOR: return TRoutineKind::rkDestructor;
     default: return TRoutineKind::rkProcedure;
     }
 }
@@ -40,12 +43,14 @@ TMethodSymbol* TcwsCompiler::compileMethodDeclaration(TCompositeTypeSymbol& owne
     if (!tok().Take(ttSEMI)) msgs().ReportError(tok().LastPos(), u"\";\" expected");
     bool isForward = false;
     bool isOverload = false;
-    readRoutineDirectives(*method, isForward, isOverload);
+    if (auto* cls = dynamic_cast<TClassSymbol*>(&owner)) readClassMethodDirectives(*cls, *method, namePos, isOverload);
+    else readRoutineDirectives(*method, isForward, isOverload);
     if (existing && dynamic_cast<TMethodSymbol*>(existing) && !isOverload)
         msgs().ReportErrorFmt(namePos, u"There is already a method with name \"%s\"", {Variant(name)});
     if (isOverload) method->SetOverloaded();
     owner.AdoptMethod(method);
     if (tok().Peek(ttBEGIN) || tok().Peek(ttREQUIRE) || tok().Peek(ttVAR) || tok().Peek(ttCONST)) {
+        if (method->HasAttribute(TMethodAttribute::maAbstract)) reportAbstractImplementation(*method, namePos);
         compileRoutineBody(method.get());
     }
     return method.get();
@@ -102,12 +107,23 @@ void TcwsCompiler::compileMethodImplementation(TCompositeTypeSymbol& owner, TTok
         // Self, the first parameter of an instance method, is not written in the header.
         const size_t first = declared->SelfSymbol && declared->ParamCount() > 0 && declared->Param(0) == declared->SelfSymbol ? 1 : 0;
         if (header && header->IsClassMethod() == declared->IsClassMethod()) checkMatchingParameters(*declared, *header, namePos, first);
+        if (declared->Kind != written->Kind)
+            msgs().ReportErrorFmt(namePos, u"Declaration should be \"%s\"", {Variant(UnicodeString(RoutineKindWord(declared->Kind)))});
+        if (declared->HasAttribute(TMethodAttribute::maAbstract)) {
+            reportAbstractImplementation(*declared, namePos);
+            return;
+        }
         if (declared->Body) {
             msgs().ReportErrorFmt(namePos, u"There is already a method with name \"%s\"", {Variant(name)});
             return;
         }
     }
     compileRoutineBody(declared);
+}
+
+void TcwsCompiler::reportAbstractImplementation(const TMethodSymbol& method, const TScriptPos& pos) {
+    const UnicodeString owner = method.Owner ? method.Owner->Name : UnicodeString();
+    msgs().ReportErrorFmt(pos, u"\"%s.%s\" is declared \"abstract\", no implementation allowed", {Variant(owner), Variant(method.Name)});
 }
 
 } // namespace cws

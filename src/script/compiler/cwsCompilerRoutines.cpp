@@ -32,6 +32,7 @@ void TcwsCompiler::compileRoutineDeclaration(TTokenType kindToken, bool isClassM
             return;
         }
     }
+    if (kindToken == ttCONSTRUCTOR || kindToken == ttDESTRUCTOR || isClassMethod) msgs().ReportAbort(namePos, u"Class name expected");
     if (isReservedName(name.view()) && !sameNames(name.view(), u"Default")) msgs().ReportErrorFmt(namePos, u"Name \"%s\" is reserved", {Variant(name)});
 
     int16_t level = int16_t(s.Level + 1);

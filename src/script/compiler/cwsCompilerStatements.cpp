@@ -86,7 +86,8 @@ TExprBase* TcwsCompiler::compileStatementOrDeclaration(bool atRoot, bool& isDecl
         compileRoutineDeclaration(kind, true);
         return nullptr;
     }
-    if (tok().Peek(ttPROCEDURE) || tok().Peek(ttFUNCTION) || tok().Peek(ttMETHOD)) {
+    if (tok().Peek(ttPROCEDURE) || tok().Peek(ttFUNCTION) || tok().Peek(ttMETHOD) || tok().Peek(ttCONSTRUCTOR) ||
+        tok().Peek(ttDESTRUCTOR)) {
         TTokenType kind = tok().GetToken()->TokenType;
         tok().Advance();
         isDeclaration = true;
@@ -293,7 +294,8 @@ TExprBase* TcwsCompiler::compileStatement() {
     case ttCONTINUE: return compileBreakContinue(token->TokenType);
     case ttEXIT: return compileExit();
     case ttNAME:
-    case ttBLEFT: return compileAssignmentOrCall();
+    case ttBLEFT:
+    case ttINHERITED: return compileAssignmentOrCall();
     default: break;
     }
     if (tok().PeekIdentifier()) return compileAssignmentOrCall();
@@ -671,7 +673,7 @@ TExprBase* TcwsCompiler::compileAssignmentOrCall() {
     State& s = *s_;
     TScriptPos startPos = tok().GetToken()->Pos;
     size_t messagesBefore = msgs().MessageCount();
-    bool named = !tok().Peek(ttBLEFT);
+    bool named = !tok().Peek(ttBLEFT) && !tok().Peek(ttINHERITED);
     TTypedExpr* target = nullptr;
     if (!named) {
         target = compileOperand(nullptr);

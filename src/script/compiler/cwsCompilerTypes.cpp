@@ -3,6 +3,7 @@
 #include "script/runtime/cwsDataExprs.h"
 #include "script/runtime/cwsExecution.h"
 #include "script/symbols/cwsBaseTypes.h"
+#include "script/symbols/cwsClassSymbols.h"
 #include "script/symbols/cwsSymbolTable.h"
 #include "script/symbols/cwsTypeSymbols.h"
 #include "script/util/cwsUnicode.h"
@@ -30,14 +31,39 @@ void TcwsCompiler::compileTypeSection() {
             tok().InjectName(namePos, name);
             return;
         }
+        TSymbol* existing = s.Table->LookupOwn(name.view());
+        auto* forward = dynamic_cast<TClassSymbol*>(existing);
+        if (forward && (!forward->AwaitsDefinition() || !tok().Peek(ttCLASS))) forward = nullptr;
         if (s.Config->SystemSymbols().Table().LookupOwn(name.view()) || isReservedName(name.view()))
             msgs().ReportErrorFmt(namePos, u"Name \"%s\" is reserved", {Variant(name)});
-        else if (s.Table->LookupOwn(name.view()))
+        else if (existing && !forward && dynamic_cast<TClassSymbol*>(existing) && tok().Peek(ttCLASS))
+            msgs().ReportErrorFmt(namePos, u"Class \"%s\" already defined", {Variant(name)});
+        else if (existing && !forward)
             msgs().ReportErrorFmt(namePos, u"Name \"%s\" already exists", {Variant(name)});
-        Ref<TTypeSymbol> type = compileTypeDefinition(name);
-        s.Table->Adopt(type.get());
+        Ref<TTypeSymbol> type;
+        if (tok().Peek(ttCLASS)) {
+            tok().Advance();
+            type = compileClassReference(name, namePos, forward);
+        } else {
+            type = compileTypeDefinition(name);
+        }
+        if (type.get() != forward) s.Table->Adopt(type.get());
         if (!tok().Take(ttSEMI)) msgs().ReportError(tok().LastPos(), u"\";\" expected");
     }
+}
+
+// After "class": "class of Name" (a metaclass) or a class declaration.
+Ref<TTypeSymbol> TcwsCompiler::compileClassReference(const UnicodeString& name, const TScriptPos& pos, TClassSymbol* forward) {
+    State& s = *s_;
+    if (!tok().Take(ttOF)) return compileClassDeclaration(name, pos, forward);
+    const TScriptPos targetPos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+    TTypeSymbol* target = readTypeName();
+    auto* cls = dynamic_cast<TClassSymbol*>(target ? target->ResolvedType() : nullptr);
+    if (!cls) {
+        msgs().ReportErrorFmt(targetPos, u"\"%s\" is not a class", {Variant(target ? target->Name : UnicodeString())});
+        cls = static_cast<TClassSymbol*>(s.Config->SystemSymbols().Table().LookupOwn(u"TObject"));
+    }
+    return makeRef<TClassOfSymbol>(name, cls);
 }
 
 // What follows "=": a classic enumeration, a routine type or another type's name (an alias of it).

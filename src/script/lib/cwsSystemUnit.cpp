@@ -1,5 +1,6 @@
 #include "script/lib/cwsSystemUnit.h"
 
+#include "script/base/cwsErrors.h"
 #include "script/lib/cwsFunctions.h"
 #include "script/runtime/cwsDataContext.h"
 #include "script/symbols/cwsBaseTypes.h"
@@ -81,6 +82,11 @@ void declareRootClasses(TSystemSymbolTable& t) {
     auto* attribute = adopt<TClassSymbol>(t, u"TCustomAttribute");
     attribute->SetParent(*tobject);
     attribute->SetClassFlag(csfAttribute);
+
+    // Laid out now, so that their virtual slots are known to the classes that inherit them. The
+    // root's methods have no script bodies: what is said about that is of no use here.
+    TcwsCompileMessageList unused;
+    for (TClassSymbol* cls : {object, tobject, exception, assertion, corvid, attribute}) cls->VerifyComplete(unused);
 }
 
 } // namespace

@@ -17,6 +17,8 @@ class TExprBase;
 class TcwsProgram;
 class TcwsResult;
 class TScriptObj;
+class TScriptObjInstance;
+class TMethodSymbol;
 
 // Set by break, continue and exit; the enclosing statements look at it after each statement.
 enum class TFlowStatus : uint8_t { esNone = 0, esExit = 1, esBreak = 2, esContinue = 3 };
@@ -80,6 +82,11 @@ public:
     // The end of a run: every live object is detached and its fields dropped, so objects that
     // only refer to each other go too; no script destructor runs.
     void DestroyLiveObjects();
+    // The destructor override of an object whose last reference goes: an error it raises is
+    // reported as a plain run-time message and goes no further.
+    void RunImplicitDestructor(TMethodSymbol& destructor, TScriptObjInstance& object) noexcept;
+    // Where that message goes; compile-time evaluation has nowhere.
+    virtual void ReportPlainRuntimeError(const UnicodeString& message) { (void)message; }
 
     // A float in [0, 1) from the execution's xorshift generator.
     double RandomFloat() noexcept;

@@ -50,12 +50,16 @@ public:
     TFuncSymbol* Routine;
     std::vector<TTypedExpr*> Args;
 
+protected:
+    void pushArguments(TcwsExecution& exec, int32_t calleeBase) const;
+
 private:
     // Runs the call and answers the index of the result cell, valid until the frame is popped;
     // the frame is popped by the guard the caller holds.
     template <class ReadResult>
     auto call(TcwsExecution& exec, ReadResult read) -> decltype(read(exec, 0));
-    void pushArguments(TcwsExecution& exec, int32_t calleeBase) const;
+
+protected:
 
     std::vector<TPushEntry> pushList_;
     int32_t frameSize_ = 0;

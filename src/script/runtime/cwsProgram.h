@@ -199,6 +199,7 @@ public:
     void _Release() noexcept override { Release(); }
 
     TcwsRuntimeMessageList& RunMessages() override { return runMessages_; }
+    void ReportPlainRuntimeError(const UnicodeString& message) override { runMessages_.ReportRuntimeError(NullPos, message); }
     TcwsResult& Output() override { return *output_; }
     TProgramState State() const override { return ProgramState(); }
     bool TimedOut() const override { return timedOut_.load(std::memory_order_relaxed); }

@@ -1,6 +1,7 @@
 #include "script/runtime/cwsScriptObjects.h"
 
 #include "script/runtime/cwsExecution.h"
+#include "script/runtime/cwsMethodExprs.h"
 
 #include <cassert>
 #include <cstdint>
@@ -36,6 +37,16 @@ TScriptObjInstance::TScriptObjInstance(TClassSymbol* objectClass, TcwsExecution*
 
 void TScriptObj::ClearCells() {
     for (int64_t addr = 0; addr < cells_.CellCapacity(); ++addr) cells_.WriteVariant(addr, Variant());
+}
+
+void TScriptObjInstance::_Release() noexcept {
+    if (RefCount() == 1 && execution_ && !destroyed_ && class_ && !class_->DescendsFromHostType()) {
+        if (TMethodSymbol* destructor = DestructorOverride(*class_)) {
+            execution_->RunImplicitDestructor(*destructor, *this);
+            destroyed_ = true;
+        }
+    }
+    Release();
 }
 
 TScriptObjInstance::~TScriptObjInstance() {

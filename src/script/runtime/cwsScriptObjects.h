@@ -89,6 +89,12 @@ public:
     explicit TScriptObjInstance(TClassSymbol* objectClass, TcwsExecution* execution = nullptr);
     ~TScriptObjInstance() override;
 
+    TScriptObjInstance* ScriptObject() noexcept override { return this; }
+    // The last reference going during a run runs the class's destructor override first (on the
+    // object itself, held for that long); a reference the destructor keeps keeps a destroyed
+    // object.
+    void _Release() noexcept override;
+
     void AttachExecution(TcwsExecution* execution) override { execution_ = execution; }
     // Also forgets the class.
     void ClearCells() override;

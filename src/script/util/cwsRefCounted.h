@@ -8,12 +8,17 @@
 
 namespace cws {
 
+class TScriptObjInstance;
+
 // Root of every script-visible interface. Interfaces derive from it virtually so that an object
 // implementing several of them still has one IInterface; "query an interface" is a dynamic_cast.
 class IInterface {
 public:
     virtual void _AddRef() noexcept = 0;
     virtual void _Release() noexcept = 0;
+    // The script object behind this interface, nil for anything else: what a cell of a class type
+    // holds is found without a dynamic_cast.
+    virtual TScriptObjInstance* ScriptObject() noexcept { return nullptr; }
 
 protected:
     IInterface() = default;

@@ -129,8 +129,11 @@ private:
         if (tag_ == varUString) s_.~UnicodeString();
         else if (tag_ == varUnknown && intf_) intf_->_Release();
     }
+    // The old payload goes after the cell has its new value: releasing an object may run code
+    // that reads the cell.
     void remake(uint16_t tag) noexcept {
-        releasePayload();
+        Variant old;
+        swap(old);
         tag_ = tag;
         i_ = 0;
     }

@@ -1,0 +1,228 @@
+#include "script/compiler/cwsCompiler.h"
+#include "script/compiler/cwsCompilerState.h"
+#include "script/symbols/cwsClassSymbols.h"
+#include "script/symbols/cwsDataSymbols.h"
+#include "script/symbols/cwsMemberSymbols.h"
+#include "script/symbols/cwsMethodSymbols.h"
+#include "script/symbols/cwsSymbolTable.h"
+#include "script/util/cwsUnicode.h"
+#include "script/util/cwsVariant.h"
+
+namespace cws {
+
+namespace {
+
+TcwsVisibility visibilityOf(TTokenType token) {
+    switch (token) {
+    case ttPRIVATE: return TcwsVisibility::cvPrivate;
+    case ttPROTECTED: return TcwsVisibility::cvProtected;
+    case ttPUBLIC: return TcwsVisibility::cvPublic;
+    default: return TcwsVisibility::cvPublished;
+    }
+}
+
+} // namespace
+
+// After "class": a forward declaration ("class;"), or modifiers, the ancestry in parentheses and
+// the members up to "end". A forward declaration found under the name is completed.
+Ref<TTypeSymbol> TcwsCompiler::compileClassDeclaration(const UnicodeString& name, const TScriptPos& pos,
+                                                      TClassSymbol* forward) {
+    State& s = *s_;
+    if (tok().Peek(ttSEMI)) {
+        if (name.isEmpty()) msgs().ReportError(pos, u"Anonymous classes must be fully defined");
+        if (forward) {
+            msgs().ReportErrorFmt(pos, u"There is already a forward declaration of the \"%s\" class", {Variant(name)});
+            return forward;
+        }
+        auto declared = makeRef<TClassSymbol>(name, s.CurrentUnit);
+        declared->SetForwardPosition(pos);
+        return declared;
+    }
+    Ref<TClassSymbol> cls = forward ? Ref<TClassSymbol>(forward) : makeRef<TClassSymbol>(name, s.CurrentUnit);
+    if (forward) cls->ClearForwardPosition();
+    if (tok().Take(ttABSTRACT)) cls->SetClassFlag(csfAbstract);
+    else if (tok().Take(ttSEALED)) cls->SetClassFlag(csfSealed);
+    readClassAncestry(*cls);
+    if (!tok().Peek(ttSEMI)) compileClassMembers(*cls);
+    return cls;
+}
+
+// "(" ancestor ")": fully defined, not itself, not sealed; without one a class inherits TObject.
+void TcwsCompiler::readClassAncestry(TClassSymbol& cls) {
+    State& s = *s_;
+    TClassSymbol* root = static_cast<TClassSymbol*>(s.Config->SystemSymbols().Table().LookupOwn(u"TObject"));
+    TClassSymbol* ancestor = root;
+    if (tok().Take(ttBLEFT)) {
+        if (!tok().PeekIdentifier()) msgs().ReportAbort(tok().LastPos(), u"Name expected");
+        const UnicodeString ancestorName = tok().GetToken()->Str;
+        TScriptPos namePos = tok().GetToken()->Pos;
+        tok().Advance();
+        UnicodeString resolvedName = ancestorName;
+        TSymbol* symbol = s.Table->LookupScoped(ancestorName.view(), TcwsVisibility::cvMagic);
+        if (symbol && tok().Peek(ttDOT)) symbol = resolveUnitMember(symbol, resolvedName, namePos);
+        TClassSymbol* named = nullptr;
+        if (auto* type = dynamic_cast<TTypeSymbol*>(symbol)) named = dynamic_cast<TClassSymbol*>(type->ResolvedType());
+        if (!named) {
+            msgs().ReportErrorFmt(namePos, u"\"%s\" is not a class", {Variant(ancestorName)});
+        } else if (named == &cls || named->AwaitsDefinition()) {
+            msgs().ReportErrorFmt(namePos, u"Class \"%s\" isn't defined completely", {Variant(named->Name)});
+        } else if (named->IsSealed()) {
+            msgs().ReportErrorFmt(namePos, u"Class \"%s\" is sealed, inheriting is not allowed", {Variant(named->Name)});
+        } else if (named->IsInternal()) {
+            msgs().ReportErrorFmt(namePos, u"Class \"%s\" is internal, inheriting is not allowed", {Variant(named->Name)});
+        } else {
+            ancestor = named;
+        }
+        while (tok().Take(ttCOMMA)) {
+            if (!tok().PeekIdentifier()) msgs().ReportAbort(tok().LastPos(), u"Name expected");
+            msgs().ReportErrorFmt(tok().GetToken()->Pos, u"\"%s\" is not an interface", {Variant(tok().GetToken()->Str)});
+            tok().Advance();
+        }
+        if (!tok().Take(ttBRIGHT)) msgs().ReportAbort(tok().LastPos(), u"\")\" expected");
+    }
+    if (ancestor && !cls.Ancestor()) cls.SetParent(*ancestor);
+}
+
+// Members up to "end", starting published.
+void TcwsCompiler::compileClassMembers(TClassSymbol& cls) {
+    static const TTokenTypes kVisibilities{ttPRIVATE, ttPROTECTED, ttPUBLIC, ttPUBLISHED};
+    static const TTokenTypes kMethods{ttPROCEDURE, ttFUNCTION, ttMETHOD, ttCONSTRUCTOR, ttDESTRUCTOR};
+    static const TTokenTypes kClassMethods{ttPROCEDURE, ttFUNCTION, ttMETHOD};
+    static const TTokenTypes kNotYetRead{ttPROPERTY, ttCONST, ttOPERATOR, ttTYPE, ttALEFT};
+    TcwsVisibility visibility = TcwsVisibility::cvPublished;
+    bool first = true;
+    while (!tok().Take(ttEND)) {
+        if (!tok().MoreTokens()) msgs().ReportAbort(tok().LastPos(), u"END expected");
+        const TScriptPos memberPos = tok().GetToken()->Pos;
+        if (const TTokenType token = tok().PeekAny(kVisibilities); token != ttNone) {
+            tok().Advance();
+            const TcwsVisibility requested = visibilityOf(token);
+            if (requested == visibility && !first)
+                msgs().ReportHintFmt(memberPos, u"Redundant specifier, visibility is already \"%s\"",
+                                     {Variant(UnicodeString(TokenSpelling(token)))}, TcwsHintsLevel::hlStrict);
+            visibility = requested;
+            first = false;
+            continue;
+        }
+        first = false;
+        if (const TTokenType kind = tok().PeekAny(kMethods); kind != ttNone) {
+            tok().Advance();
+            compileMethodDeclaration(cls, visibility, kind, false);
+            continue;
+        }
+        if (tok().Take(ttCLASS)) {
+            const TTokenType kind = tok().PeekAny(kClassMethods);
+            if (kind == ttNone) msgs().ReportAbort(tok().LastPos(), u"PROCEDURE or FUNCTION expected");
+            tok().Advance();
+            compileMethodDeclaration(cls, visibility, kind, true);
+            continue;
+        }
+        if (tok().PeekAny(kNotYetRead) != ttNone)
+            msgs().ReportAbort(memberPos, u"Class members other than fields and methods are not supported yet");
+        compileFieldDeclaration(cls, visibility);
+    }
+}
+
+// The directives of a method inside a class that concern inheritance; the hiding of a virtual
+// ancestor method nothing settled is warned about.
+void TcwsCompiler::readClassMethodDirectives(TClassSymbol& cls, TMethodSymbol& method, const TScriptPos& namePos,
+                                             bool& isOverload) {
+    TMethodSymbol* inherited = nullptr;
+    if (TCompositeTypeSymbol* ancestor = cls.Ancestor())
+        inherited = dynamic_cast<TMethodSymbol*>(ancestor->Members()->LookupScoped(method.Name.view(), TcwsVisibility::cvProtected));
+    bool settled = false;
+    bool isForward = false;
+    for (;;) {
+        const TScriptPos directivePos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+        if (tok().Take(ttREINTRODUCE)) {
+            if (!inherited || !inherited->HasAttribute(TMethodAttribute::maVirtual))
+                msgs().ReportErrorFmt(directivePos, u"Method \"%s\" isn't overlapping a virtual method", {Variant(method.Name)});
+            method.SetAttribute(TMethodAttribute::maReintroduce);
+            settled = true;
+        } else if (tok().Take(ttVIRTUAL)) {
+            method.SetAttribute(TMethodAttribute::maVirtual);
+            if (method.Visibility == TcwsVisibility::cvPrivate)
+                msgs().ReportHint(directivePos, u"Private virtual methods cannot be overridden");
+        } else if (tok().Take(ttOVERRIDE)) {
+            checkOverride(method, inherited, directivePos);
+            settled = true;
+        } else if (tok().Take(ttABSTRACT)) {
+            if (method.HasAttribute(TMethodAttribute::maVirtual))
+                method.SetAttribute(TMethodAttribute::maAbstract);
+            else
+                msgs().ReportError(directivePos, u"\"abstract\" is only valid for virtual methods");
+        } else if (tok().Take(ttDEFAULT)) {
+            if (method.Kind != TRoutineKind::rkConstructor) {
+                msgs().ReportError(directivePos, u"Only a constructor can be marked as default");
+            } else {
+                for (TSymbol* member : cls.DeclaredMembers())
+                    if (auto* other = dynamic_cast<TMethodSymbol*>(member); other && other->HasAttribute(TMethodAttribute::maDefault))
+                        msgs().ReportErrorFmt(directivePos, u"Class \"%s\" already has \"%s\" as default constructor",
+                                              {Variant(cls.Name), Variant(other->Name)});
+                method.SetAttribute(TMethodAttribute::maDefault);
+            }
+        } else if (tok().Take(ttFINAL)) {
+            if (!method.HasAttribute(TMethodAttribute::maOverride)) msgs().ReportError(directivePos, u"Cannot mark \"final\" without overriding");
+            else method.SetAttribute(TMethodAttribute::maFinal);
+        } else if (tok().Take(ttSTATIC)) {
+            if (!method.IsClassMethod() || method.HasAttribute(TMethodAttribute::maVirtual))
+                msgs().ReportError(directivePos, u"Only non-virtual class methods can be marked as static");
+            else method.MarkStatic();
+        } else {
+            const TTokenRecord* before = tok().GetToken();
+            bool overload = false;
+            readRoutineDirectives(method, isForward, overload);
+            if (overload) isOverload = settled = true;
+            if (tok().GetToken() == before) break;
+            continue;
+        }
+        if (!tok().Take(ttSEMI)) msgs().ReportError(tok().LastPos(), u"\";\" expected");
+    }
+    if (inherited && !settled && inherited->HasAttribute(TMethodAttribute::maVirtual)) {
+        method.MarkOverlap(*inherited);
+        msgs().ReportWarningFmt(namePos, u"Method \"%s\" overlaps a virtual method", {Variant(method.Name)});
+    }
+}
+
+// override: the remembered ancestor method must be virtual, of the same kind, side, result and
+// parameters, and not final.
+void TcwsCompiler::checkOverride(TMethodSymbol& method, TMethodSymbol* inherited, const TScriptPos& pos) {
+    if (!inherited) {
+        msgs().ReportErrorFmt(pos, u"No method \"%s\" found in class: \"override\" not applicable", {Variant(method.Name)});
+        return;
+    }
+    if (!inherited->HasAttribute(TMethodAttribute::maVirtual)) {
+        msgs().ReportErrorFmt(pos, u"Inherited method \"%s\" isn't virtual. \"override\" not applicable", {Variant(method.Name)});
+        return;
+    }
+    if (inherited->Kind != method.Kind) {
+        msgs().ReportErrorFmt(pos, u"Cannot override a %s with a %s",
+                              {Variant(UnicodeString(RoutineKindWord(inherited->Kind))), Variant(UnicodeString(RoutineKindWord(method.Kind)))});
+        return;
+    }
+    if (inherited->IsClassMethod() != method.IsClassMethod()) {
+        msgs().ReportError(pos, u"\"override\" not applicable between class and instance methods");
+        return;
+    }
+    if (inherited->ResultType() != method.ResultType()) {
+        msgs().ReportError(pos, u"Result type doesn't match the inherited method");
+        return;
+    }
+    bool sameParameters = inherited->ParamCount() == method.ParamCount();
+    for (size_t i = 0; sameParameters && i < method.ParamCount(); ++i) {
+        TParamSymbol* a = inherited->Param(i);
+        TParamSymbol* b = method.Param(i);
+        sameParameters = a->TypeRef == b->TypeRef && a->PassingMode() == b->PassingMode();
+    }
+    if (!sameParameters) {
+        msgs().ReportError(pos, u"Parameter list doesn't match the inherited method");
+        return;
+    }
+    if (inherited->HasAttribute(TMethodAttribute::maFinal)) {
+        msgs().ReportErrorFmt(pos, u"Method \"%s\" marked as final. \"override\" not applicable", {Variant(method.Name)});
+        return;
+    }
+    method.MarkOverride(*inherited);
+}
+
+} // namespace cws
