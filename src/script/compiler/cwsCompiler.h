@@ -41,6 +41,8 @@ class TStructuredTypeSymbol;
 class TCompositeTypeSymbol;
 class TMethodSymbol;
 class TClassSymbol;
+class IDataContext;
+class TPropertySymbol;
 enum class TMethodCallForm : uint8_t;
 enum class TcwsVisibility : uint8_t;
 class TBlockExpr;
@@ -172,7 +174,11 @@ private:
     TExprBase* compileStatementOrDeclaration(bool atRoot, bool& isDeclaration);
     TExprBase* compileStatement();
     TExprBase* compileVarDeclaration();
-    void compileConstDeclaration();
+    // Declares one constant read by compileConstDeclaration: (name, position, type, value).
+    using TConstFactory = std::function<void(const UnicodeString&, const TScriptPos&, TTypeSymbol*, Ref<IDataContext>)>;
+    void compileConstDeclaration(const TConstFactory& declare = {});
+    void compileClassVarDeclaration(TClassSymbol& cls, TcwsVisibility visibility);
+    void compileClassConstDeclaration(TClassSymbol& cls, TcwsVisibility visibility);
     TExprBase* compileIf();
     TExprBase* compileCase();
     TExprBase* compileFor();
@@ -242,7 +248,7 @@ private:
     void readArrayLiteralElements(TTypeSymbol* elementType, std::vector<TTypedExpr*>& elements);
     TTypedExpr* compileSuffixes(TTypedExpr* node, bool forWrite);
     TTypedExpr* compileStringIndex(TTypedExpr* node, const TScriptPos& pos, bool forWrite);
-    TTypedExpr* compileMemberAccess(TTypedExpr* node);
+    TTypedExpr* compileMemberAccess(TTypedExpr* node, bool forWrite = false);
     TTypedExpr* recordMember(const TScriptPos& pos, TDataExpr* base, TFieldSymbol* field);
     TDataExpr* selfNode(const TScriptPos& pos);
     TTypedExpr* selfMember(const TScriptPos& pos, TFieldSymbol* field);
@@ -260,10 +266,20 @@ private:
     TTypedExpr* classReference(const TScriptPos& pos, TClassSymbol& cls);
     TSymbol* lookupClassMember(TClassSymbol& cls, const UnicodeString& name, const TScriptPos& pos);
     TTypedExpr* compileObjectMember(TTypedExpr* node, TClassSymbol& cls, bool classSide, const UnicodeString& name,
-                                    const TScriptPos& pos);
+                                    const TScriptPos& pos, bool forWrite);
+    TTypedExpr* compileDefaultPropertyIndex(TTypedExpr* node, const TScriptPos& pos, bool forWrite);
     TTypedExpr* objectField(const TScriptPos& pos, TTypedExpr* object, TFieldSymbol* field);
     TTypedExpr* objectMethodCall(const TScriptPos& pos, TMethodSymbol& method, TTypedExpr* base, bool classSide);
     TTypedExpr* makeMethodCall(const TScriptPos& pos, TMethodSymbol& method, TMethodCallForm form, TTypedExpr* base);
+    TMethodCallForm methodCallForm(const TScriptPos& pos, const TMethodSymbol& method, TTypedExpr* base, bool classSide);
+    TTypedExpr* buildMethodCall(const TScriptPos& pos, TMethodSymbol& method, TMethodCallForm form, TTypedExpr* base,
+                                std::vector<TTypedExpr*> args, std::vector<TScriptPos>& positions);
+    // A field of an object or of a record value.
+    TTypedExpr* memberField(const TScriptPos& pos, TTypedExpr* base, TFieldSymbol* field);
+    void compilePropertyDeclaration(TCompositeTypeSymbol& owner, TcwsVisibility visibility);
+    TSymbol* readPropertyAccessor(TCompositeTypeSymbol& owner, TPropertySymbol& property, bool write);
+    TTypedExpr* compilePropertyAccess(const TScriptPos& pos, TTypedExpr* base, TPropertySymbol& property, bool classSide,
+                                      bool forWrite, bool bracketsRead);
     TTypedExpr* compileInherited(const TScriptPos& pos);
     TTypedExpr* makeObjectBinary(TTokenType op, const TScriptPos& pos, TTypedExpr* left, TTypedExpr* right);
     // A hidden variable of the routine being compiled.

@@ -1,5 +1,6 @@
 #include "script/compiler/cwsCompiler.h"
 #include "script/compiler/cwsCompilerState.h"
+#include "script/runtime/cwsFlowExprs.h"
 #include "script/symbols/cwsClassSymbols.h"
 #include "script/symbols/cwsDataSymbols.h"
 #include "script/symbols/cwsMemberSymbols.h"
@@ -7,6 +8,8 @@
 #include "script/symbols/cwsSymbolTable.h"
 #include "script/util/cwsUnicode.h"
 #include "script/util/cwsVariant.h"
+
+#include <utility>
 
 namespace cws {
 
@@ -40,6 +43,8 @@ Ref<TTypeSymbol> TcwsCompiler::compileClassDeclaration(const UnicodeString& name
     }
     Ref<TClassSymbol> cls = forward ? Ref<TClassSymbol>(forward) : makeRef<TClassSymbol>(name, s.CurrentUnit);
     if (forward) cls->ClearForwardPosition();
+    // Known by its name from here on, so that its members may refer to it.
+    else if (!name.isEmpty()) s.Table->Adopt(cls.get());
     if (tok().Take(ttABSTRACT)) cls->SetClassFlag(csfAbstract);
     else if (tok().Take(ttSEALED)) cls->SetClassFlag(csfSealed);
     readClassAncestry(*cls);
@@ -88,7 +93,7 @@ void TcwsCompiler::compileClassMembers(TClassSymbol& cls) {
     static const TTokenTypes kVisibilities{ttPRIVATE, ttPROTECTED, ttPUBLIC, ttPUBLISHED};
     static const TTokenTypes kMethods{ttPROCEDURE, ttFUNCTION, ttMETHOD, ttCONSTRUCTOR, ttDESTRUCTOR};
     static const TTokenTypes kClassMethods{ttPROCEDURE, ttFUNCTION, ttMETHOD};
-    static const TTokenTypes kNotYetRead{ttPROPERTY, ttCONST, ttOPERATOR, ttTYPE, ttALEFT};
+    static const TTokenTypes kNotYetRead{ttOPERATOR, ttTYPE, ttALEFT};
     TcwsVisibility visibility = TcwsVisibility::cvPublished;
     bool first = true;
     while (!tok().Take(ttEND)) {
@@ -110,7 +115,23 @@ void TcwsCompiler::compileClassMembers(TClassSymbol& cls) {
             compileMethodDeclaration(cls, visibility, kind, false);
             continue;
         }
+        if (tok().Take(ttPROPERTY)) {
+            compilePropertyDeclaration(cls, visibility);
+            continue;
+        }
+        if (tok().Take(ttCONST)) {
+            compileClassConstDeclaration(cls, visibility);
+            continue;
+        }
         if (tok().Take(ttCLASS)) {
+            if (tok().Take(ttVAR)) {
+                compileClassVarDeclaration(cls, visibility);
+                continue;
+            }
+            if (tok().Take(ttCONST)) {
+                compileClassConstDeclaration(cls, visibility);
+                continue;
+            }
             const TTokenType kind = tok().PeekAny(kClassMethods);
             if (kind == ttNone) msgs().ReportAbort(tok().LastPos(), u"PROCEDURE or FUNCTION expected");
             tok().Advance();
@@ -121,6 +142,64 @@ void TcwsCompiler::compileClassMembers(TClassSymbol& cls) {
             msgs().ReportAbort(memberPos, u"Class members other than fields and methods are not supported yet");
         compileFieldDeclaration(cls, visibility);
     }
+}
+
+// class const: constants read as in a const section, declared as members.
+void TcwsCompiler::compileClassConstDeclaration(TClassSymbol& cls, TcwsVisibility visibility) {
+    compileConstDeclaration([&](const UnicodeString& name, const TScriptPos& pos, TTypeSymbol* type, Ref<IDataContext> value) {
+        if (TSymbol* existing = cls.Members()->LookupOwn(name.view())) {
+            reportMemberClash(pos, name, *existing);
+            return;
+        }
+        cls.AdoptClassConst(makeRef<TClassConstSymbol>(name, type, std::move(value), visibility));
+    });
+}
+
+// class var: one storage for the class, among the program's globals, set to its default (or
+// the given constant) when the program starts.
+void TcwsCompiler::compileClassVarDeclaration(TClassSymbol& cls, TcwsVisibility visibility) {
+    State& s = *s_;
+    do {
+        std::vector<UnicodeString> names;
+        std::vector<TScriptPos> positions;
+        do {
+            if (!tok().PeekIdentifier()) msgs().ReportAbort(tok().LastPos(), u"Name expected");
+            names.push_back(tok().GetToken()->Str);
+            positions.push_back(tok().GetToken()->Pos);
+            tok().Advance();
+        } while (tok().Take(ttCOMMA));
+        TTypeSymbol* type = nullptr;
+        if (tok().Take(ttCOLON)) type = readTypeName();
+        TTypedExpr* value = nullptr;
+        if (tok().Take(ttEQ) || tok().Take(ttASSIGN)) {
+            const TScriptPos valuePos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+            value = compileExpression(type);
+            if (type) value = convertChecked(valuePos, type, value, u"Incompatible types: \"%s\" and \"%s\"");
+            if (!type) type = value->Typ;
+        } else if (!type) {
+            msgs().ReportError(tok().LastPos(), u"Colon \":\" expected");
+        }
+        if (!type) type = s.Types->TypVariant;
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (TSymbol* existing = cls.Members()->LookupOwn(names[i].view())) {
+                reportMemberClash(positions[i], names[i], *existing);
+                continue;
+            }
+            auto variable = makeRef<TClassVarSymbol>(names[i], type, visibility);
+            variable->FrameLevel = 0;
+            variable->FrameOffset = s.Program->Locals.Allocate(type->CellCount);
+            cls.AdoptClassVar(variable);
+            // Initialised by the main program, whatever scope declares the class.
+            const int level = std::exchange(s.Level, 0);
+            TcwsProgram* program = std::exchange(s.CurrentProgram, s.Program.get());
+            if (value) static_cast<TBlockExprBase*>(s.Program->InitCode)->AddStatement(
+                makeAssignment(positions[i], ttASSIGN, makeVariableNode(positions[i], variable.get()), value));
+            else addDefaultInitialization(variable.get());
+            s.Level = level;
+            s.CurrentProgram = program;
+        }
+        if (!tok().Take(ttSEMI) && !tok().Peek(ttEND)) msgs().ReportError(tok().LastPos(), u"\";\" expected");
+    } while (tok().PeekIdentifier() && !tok().Peek(ttEND));
 }
 
 // The directives of a method inside a class that concern inheritance; the hiding of a virtual

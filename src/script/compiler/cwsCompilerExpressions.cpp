@@ -350,6 +350,11 @@ TExprBase* TcwsCompiler::compileNameReferenceOrNil(bool forWrite) {
     symbol = resolveUnitMember(symbol, name, pos);
     if (auto* builder = dynamic_cast<TCallBuilderSymbol*>(symbol)) return compileBuiltCall(*builder, pos);
     if (auto* field = dynamic_cast<TFieldSymbol*>(symbol)) return compileSuffixes(selfMember(pos, field), forWrite);
+    if (auto* property = dynamic_cast<TPropertySymbol*>(symbol)) {
+        TDataExpr* self = selfNode(pos);
+        if (!self) msgs().ReportAbort(pos, u"Object reference needed to read/write an object field");
+        return compileSuffixes(compilePropertyAccess(pos, self, *property, classReferenced(self) != nullptr, forWrite, false), forWrite);
+    }
     if (auto* method = dynamic_cast<TMethodSymbol*>(symbol); method && !method->IsType)
         return compileSuffixes(selfMethodCall(pos, *method), forWrite);
     if (auto* data = dynamic_cast<TDataSymbol*>(symbol))
@@ -420,7 +425,7 @@ TTypedExpr* TcwsCompiler::compileSuffixes(TTypedExpr* node, bool forWrite) {
         TScriptPos pos = tok().GetToken()->Pos;
         if (s_->Nesting + ++suffixes > kMaxNesting) reportNestingTooDeep(msgs(), pos);
         if (tok().Take(ttDOT)) {
-            node = compileMemberAccess(node);
+            node = compileMemberAccess(node, forWrite);
             continue;
         }
         if (tok().Peek(ttBLEFT)) {
@@ -443,6 +448,10 @@ TTypedExpr* TcwsCompiler::compileSuffixes(TTypedExpr* node, bool forWrite) {
         }
         if (staticArrayOf(node)) {
             node = compileStaticArrayIndex(node, pos);
+            continue;
+        }
+        if (dynamic_cast<TClassSymbol*>(node->Typ ? node->Typ->ResolvedType() : nullptr)) {
+            node = compileDefaultPropertyIndex(node, pos, forWrite);
             continue;
         }
         // Nothing else can be indexed yet: the index is skipped and the value stands.

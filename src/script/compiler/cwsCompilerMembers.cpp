@@ -21,7 +21,7 @@ namespace cws {
 
 // value.Name: a member of a helper of the value's type (a built-in routine called with the value
 // as its first argument), or one of the members every string has.
-TTypedExpr* TcwsCompiler::compileMemberAccess(TTypedExpr* node) {
+TTypedExpr* TcwsCompiler::compileMemberAccess(TTypedExpr* node, bool forWrite) {
     State& s = *s_;
     const TBaseTypes& t = *s.Types;
     TNodeArena& arena = s.Program->Arena();
@@ -39,8 +39,8 @@ TTypedExpr* TcwsCompiler::compileMemberAccess(TTypedExpr* node) {
     }
 
     if (auto* cls = dynamic_cast<TClassSymbol*>(node->Typ ? node->Typ->ResolvedType() : nullptr))
-        return compileObjectMember(node, *cls, false, name, pos);
-    if (TClassSymbol* cls = classReferenced(node)) return compileObjectMember(node, *cls, true, name, pos);
+        return compileObjectMember(node, *cls, false, name, pos, forWrite);
+    if (TClassSymbol* cls = classReferenced(node)) return compileObjectMember(node, *cls, true, name, pos, forWrite);
 
     if (dynamicArrayOf(node))
         if (TTypedExpr* member = compileArrayMember(node, name, pos)) return member;

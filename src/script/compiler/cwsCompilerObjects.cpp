@@ -64,8 +64,9 @@ TSymbol* TcwsCompiler::lookupClassMember(TClassSymbol& cls, const UnicodeString&
 
 // value.Name on an object (classSide false) or a class reference (classSide true).
 TTypedExpr* TcwsCompiler::compileObjectMember(TTypedExpr* node, TClassSymbol& cls, bool classSide,
-                                              const UnicodeString& name, const TScriptPos& pos) {
+                                              const UnicodeString& name, const TScriptPos& pos, bool forWrite) {
     TSymbol* member = lookupClassMember(cls, name, pos);
+    if (auto* property = dynamic_cast<TPropertySymbol*>(member)) return compilePropertyAccess(pos, node, *property, classSide, forWrite, false);
     if (auto* method = dynamic_cast<TMethodSymbol*>(member)) return objectMethodCall(pos, *method, node, classSide);
     if (auto* field = dynamic_cast<TFieldSymbol*>(member)) {
         if (classSide) {
@@ -74,8 +75,28 @@ TTypedExpr* TcwsCompiler::compileObjectMember(TTypedExpr* node, TClassSymbol& cl
         }
         return objectField(pos, node, field);
     }
+    if (auto* constant = dynamic_cast<TConstSymbol*>(member)) {
+        if (constant->CellCount == 1) return makeConstant(pos, constant->TypeRef, constant->ValueCells->ReadVariant(0));
+        return s_->Program->Arena().New<TConstExpr>(pos, constant->TypeRef, *constant->ValueCells);
+    }
+    if (auto* variable = dynamic_cast<TClassVarSymbol*>(member)) return makeVariableNode(pos, variable);
     if (classSide) msgs().ReportAbort(pos, u"Class method or constructor expected");
     msgs().ReportAbortFmt(pos, u"There is no accessible member with name \"%s\" for type %s", {Variant(name), Variant(typeName(node->Typ))});
+}
+
+// obj[i]: the default property of the class or of an ancestor.
+TTypedExpr* TcwsCompiler::compileDefaultPropertyIndex(TTypedExpr* node, const TScriptPos& pos, bool forWrite) {
+    TClassSymbol* cls = classOfValue(node);
+    for (TClassSymbol* c = cls; c; c = c->Parent())
+        if (TPropertySymbol* property = c->DefaultIndexedProperty) return compilePropertyAccess(pos, node, *property, false, forWrite, true);
+    msgs().ReportAbortFmt(pos, u"Class \"%s\" has no default property", {Variant(cls ? cls->Name : UnicodeString())});
+}
+
+TTypedExpr* TcwsCompiler::memberField(const TScriptPos& pos, TTypedExpr* base, TFieldSymbol* field) {
+    if (classOfValue(base)) return objectField(pos, base, field);
+    if (auto* data = dynamic_cast<TDataExpr*>(base)) return recordMember(pos, data, field);
+    msgs().ReportError(pos, u"Object reference needed to read/write an object field");
+    return errorValue(pos, field->TypeRef);
 }
 
 TTypedExpr* TcwsCompiler::objectField(const TScriptPos& pos, TTypedExpr* object, TFieldSymbol* field) {
@@ -106,8 +127,13 @@ TTypedExpr* TcwsCompiler::objectMethodCall(const TScriptPos& pos, TMethodSymbol&
     }
     case TRootMethod::rmNone: break;
     }
+    return makeMethodCall(pos, method, methodCallForm(pos, method, base, classSide), base);
+}
+
+// How a call of the method finds Self and the routine.
+TMethodCallForm TcwsCompiler::methodCallForm(const TScriptPos& pos, const TMethodSymbol& method, TTypedExpr* base, bool classSide) {
     const bool isVirtual = method.HasAttribute(TMethodAttribute::maVirtual);
-    TMethodCallForm form;
+    TMethodCallForm form = TMethodCallForm::mcStatic;
     if (method.Kind == TRoutineKind::rkConstructor) {
         form = classSide ? (isVirtual ? TMethodCallForm::mcConstructorVirtual : TMethodCallForm::mcConstructorStatic)
                          : TMethodCallForm::mcConstructorOnObject;
@@ -128,7 +154,7 @@ TTypedExpr* TcwsCompiler::objectMethodCall(const TScriptPos& pos, TMethodSymbol&
     } else {
         form = isVirtual ? TMethodCallForm::mcVirtual : TMethodCallForm::mcStatic;
     }
-    return makeMethodCall(pos, method, form, base);
+    return form;
 }
 
 // Reads the arguments, chooses among the overloads the class and its ancestors declare, and
@@ -151,11 +177,20 @@ TTypedExpr* TcwsCompiler::makeMethodCall(const TScriptPos& pos, TMethodSymbol& m
         if (!chosen) return makeConstant(pos, s_->Types->TypVariant, Variant());
     }
     warnIfDeprecated(*chosen, pos);
-    auto* node = s_->Program->Arena().New<TMethodExpr>(pos, chosen, form, base);
+    return buildMethodCall(pos, *chosen, form, base, std::move(args), positions);
+}
+
+TTypedExpr* TcwsCompiler::buildMethodCall(const TScriptPos& pos, TMethodSymbol& method, TMethodCallForm form, TTypedExpr* base,
+                                          std::vector<TTypedExpr*> args, std::vector<TScriptPos>& positions) {
+    auto* node = s_->Program->Arena().New<TMethodExpr>(pos, &method, form, base);
     node->Args = std::move(args);
-    checkArguments(chosen, pos, node->Args, positions);
+    checkArguments(&method, pos, node->Args, positions);
     node->PrepareCall();
-    return node;
+    TTypeSymbol* result = method.ResultType();
+    if (form == TMethodCallForm::mcConstructorStatic || form == TMethodCallForm::mcConstructorVirtual || !result ||
+        result->CellCount == 1)
+        return node;
+    return s_->Program->Arena().New<TCallResultDataExpr>(pos, node, makeVariableNode(pos, newTemporary(result)));
 }
 
 // inherited [Name[(args)]]: the ancestor's method called on Self without virtual dispatch.

@@ -84,7 +84,8 @@ void TcwsCompiler::compileFieldDeclaration(TStructuredTypeSymbol& owner, TcwsVis
     TTypeSymbol* type = nullptr;
     const bool typed = tok().Take(ttCOLON);
     // The type being declared is not a name yet, and could not hold itself anyway.
-    if (typed && tok().PeekIdentifier() && !owner.Name.isEmpty() && sameNames(tok().GetToken()->Str.view(), owner.Name.view()))
+    if (typed && !owner.HasReferenceSemantics() && tok().PeekIdentifier() && !owner.Name.isEmpty() &&
+        sameNames(tok().GetToken()->Str.view(), owner.Name.view()))
         msgs().ReportAbortFmt(tok().GetToken()->Pos, u"Record type \"%s\" is not fully defined", {Variant(owner.Name)});
     if (typed) type = readTypeName();
     Ref<IDataContext> initialValue;

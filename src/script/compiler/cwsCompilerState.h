@@ -21,6 +21,9 @@ class TStringUnifier;
 // The special functions' names, which no declaration may take.
 bool isReservedName(std::u16string_view name);
 
+// The tokens that make a statement an assignment.
+inline const TTokenTypes kAssignOperators = {ttASSIGN, ttPLUS_ASSIGN, ttMINUS_ASSIGN, ttTIMES_ASSIGN, ttDIVIDE_ASSIGN};
+
 // Whether the type is the base type, directly or through aliases.
 inline bool isBase(const TTypeSymbol* type, const TTypeSymbol* base) { return type && base && type->ResolvedType() == base; }
 

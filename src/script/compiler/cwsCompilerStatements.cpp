@@ -19,8 +19,6 @@ namespace {
 
 bool isNullStatement(const TExprBase* e) { return dynamic_cast<const TNullExpr*>(e) != nullptr; }
 
-const TTokenTypes kAssignOperators = {ttASSIGN, ttPLUS_ASSIGN, ttMINUS_ASSIGN, ttTIMES_ASSIGN, ttDIVIDE_ASSIGN};
-
 } // namespace
 
 // The special functions' names cannot be declared.
@@ -193,7 +191,7 @@ void TcwsCompiler::addDefaultInitialization(TDataSymbol* symbol) {
     if (init) static_cast<TBlockExprBase*>(s.CurrentProgram->InitCode)->AddStatement(init);
 }
 
-void TcwsCompiler::compileConstDeclaration() {
+void TcwsCompiler::compileConstDeclaration(const TConstFactory& declare) {
     State& s = *s_;
     for (;;) {
         if (!tok().PeekIdentifier()) msgs().ReportAbort(tok().LastPos(), u"Name expected");
@@ -214,15 +212,18 @@ void TcwsCompiler::compileConstDeclaration() {
         auto* constant = dynamic_cast<TConstExpr*>(value);
         if (!constant) msgs().ReportAbort(valuePos, u"Constant expression expected");
         if (!type) type = constant->Typ;
-        if (s.Table->LookupOwn(name.view())) {
+        if (declare) {
+            declare(name, pos, type, constant->LocateData(s.Context->CompileTimeExecution()));
+        } else if (s.Table->LookupOwn(name.view())) {
             msgs().ReportErrorFmt(pos, u"Name \"%s\" already exists", {Variant(name)});
         } else {
             auto symbol = makeRef<TConstSymbol>(name, type, constant->LocateData(s.Context->CompileTimeExecution()));
             s.Table->Adopt(symbol.get());
         }
         if (!tok().Take(ttSEMI)) msgs().ReportError(tok().LastPos(), u"\";\" expected");
-        // Further constants without repeating const, as for var.
-        if (!(s.ProgramHeader && !s.FirstRootStatementSeen && tok().PeekIdentifier())) return;
+        // Further constants without repeating const, as for var; members of a type go on until
+        // another kind of member starts.
+        if (!((declare || (s.ProgramHeader && !s.FirstRootStatementSeen)) && tok().PeekIdentifier())) return;
         TTokenRecord* next = tok().GetToken();
         TScriptPos nextPos = next->Pos;
         UnicodeString nextName = next->Str;

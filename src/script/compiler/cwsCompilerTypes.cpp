@@ -47,7 +47,7 @@ void TcwsCompiler::compileTypeSection() {
         } else {
             type = compileTypeDefinition(name);
         }
-        if (type.get() != forward) s.Table->Adopt(type.get());
+        if (type.get() != forward && !s.Table->Holds(type.get())) s.Table->Adopt(type.get());
         if (!tok().Take(ttSEMI)) msgs().ReportError(tok().LastPos(), u"\";\" expected");
     }
 }
