@@ -4,6 +4,8 @@
 #include "script/runtime/cwsFuncExprs.h"
 #include "script/runtime/cwsMagicFuncExprs.h"
 #include "script/symbols/cwsBaseTypes.h"
+#include "script/symbols/cwsCompositeSymbols.h"
+#include "script/symbols/cwsMethodSymbols.h"
 #include "script/symbols/cwsSymbolTable.h"
 #include "script/symbols/cwsTypeSymbols.h"
 #include "script/util/cwsVariant.h"
@@ -38,7 +40,26 @@ int64_t argumentCost(const TBaseTypes& t, const TParamSymbol& parameter, TTypeSy
         return wanted && wanted->ResolvedType() == t.TypVariant ? 128 : 1;
     }
     if (!param->AcceptsValueOf(arg)) return kRejected;
+    // An object for a class parameter costs the steps up to that class, so the nearest wins.
+    if (arg->HasReferenceSemantics() && dynamic_cast<TCompositeTypeSymbol*>(arg)) {
+        auto* structured = dynamic_cast<TStructuredTypeSymbol*>(arg);
+        if (dynamic_cast<TStructuredTypeSymbol*>(param) && structured) {
+            const int32_t distance = structured->ConversionRank(param);
+            return distance >= 0 && distance != INT32_MAX ? distance : 1;
+        }
+        return 256;
+    }
     return param == t.TypVariant ? 128 : 1;
+}
+
+// The number of classes from the method's owner up to the root: with equal argument costs the
+// method of the more derived class wins.
+int64_t ownerDepth(const TFuncSymbol& candidate) {
+    auto* method = dynamic_cast<const TMethodSymbol*>(&candidate);
+    auto* owner = method ? dynamic_cast<const TCompositeTypeSymbol*>(method->Owner) : nullptr;
+    int64_t depth = 0;
+    for (; owner; owner = owner->Ancestor()) ++depth;
+    return depth;
 }
 
 int64_t candidateScore(const TBaseTypes& t, TFuncSymbol& candidate, const std::vector<TTypedExpr*>& args) {
@@ -51,6 +72,7 @@ int64_t candidateScore(const TBaseTypes& t, TFuncSymbol& candidate, const std::v
     }
     for (size_t i = args.size(); i < candidate.ParamCount(); ++i)
         if (!dynamic_cast<TParamSymbolWithDefaultValue*>(candidate.Param(i))) return kRejected;
+    if (dynamic_cast<const TMethodSymbol*>(&candidate)) return (sum + 1) * 65536 - ownerDepth(candidate);
     return sum;
 }
 
