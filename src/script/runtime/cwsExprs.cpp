@@ -1,5 +1,7 @@
 #include "script/runtime/cwsExprs.h"
 
+#include "script/runtime/cwsScriptObjects.h"
+
 #include <typeinfo>
 
 #include "script/runtime/cwsDataContext.h"
@@ -30,7 +32,7 @@ Ref<IInterface> TExprBase::ComputeIntf(TcwsExecution& exec) {
 
 Ref<IScriptObj> TExprBase::ComputeObject(TcwsExecution& exec) {
     Ref<IInterface> intf = ComputeIntf(exec);
-    return Ref<IScriptObj>(dynamic_cast<IScriptObj*>(intf.get()));
+    return Ref<IScriptObj>(intf ? intf->ScriptObject() : nullptr);
 }
 
 Ref<IScriptDynArray> TExprBase::ComputeDynArray(TcwsExecution& exec) {

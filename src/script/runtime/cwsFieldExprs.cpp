@@ -3,13 +3,15 @@
 #include <cassert>
 #include <typeinfo>
 
+#include "script/runtime/cwsScriptObjects.h"
 #include "script/symbols/cwsMemberSymbols.h"
 
 namespace cws {
 
 IScriptObj* TObjectVarExpr::PeekObject(TcwsExecution& exec) const {
     const Variant& cell = exec.Stack().Cell(CellIndex(exec));
-    return cell.tag() == varUnknown ? dynamic_cast<IScriptObj*>(cell.interfacePayload()) : nullptr;
+    IInterface* held = cell.tag() == varUnknown ? cell.interfacePayload() : nullptr;
+    return held ? held->ScriptObject() : nullptr;
 }
 
 Ref<IScriptObj> TObjectVarExpr::ComputeObject(TcwsExecution& exec) { return Ref<IScriptObj>(PeekObject(exec)); }
@@ -37,15 +39,47 @@ Ref<IScriptObj> TFieldVarExpr::RequiredObject(TcwsExecution& exec) {
     return object;
 }
 
-Variant TFieldExpr::ComputeVariant(TcwsExecution& exec) { return RequiredObject(exec)->ReadVariant(offset()); }
-int64_t TFieldExpr::ComputeInt(TcwsExecution& exec) { return RequiredObject(exec)->ReadInteger(offset()); }
-bool TFieldExpr::ComputeBool(TcwsExecution& exec) { return RequiredObject(exec)->ReadBoolean(offset()); }
-double TFieldExpr::ComputeFloat(TcwsExecution& exec) { return RequiredObject(exec)->ReadFloat(offset()); }
-UnicodeString TFieldExpr::ComputeText(TcwsExecution& exec) { return RequiredObject(exec)->ReadString(offset()); }
-Ref<IInterface> TFieldExpr::ComputeIntf(TcwsExecution& exec) { return RequiredObject(exec)->ReadInterface(offset()); }
+IScriptObj* TFieldExpr::ObjectForRead(TcwsExecution& exec, Ref<IScriptObj>& keep) {
+    keep = RequiredObject(exec);
+    return keep.get();
+}
+
+// Reading a field releases nothing, so the variable's own reference keeps the object.
+IScriptObj* TFieldVarExpr::ObjectForRead(TcwsExecution& exec, Ref<IScriptObj>&) {
+    IScriptObj* object = static_cast<TObjectVarExpr*>(ObjectExpr)->PeekObject(exec);
+    RequireObject(exec, object);
+    return object;
+}
+
+template <class Read>
+auto TFieldExpr::read(TcwsExecution& exec, Read readCell) {
+    Ref<IScriptObj> keep;
+    IScriptObj* object = ObjectForRead(exec, keep);
+    return readCell(*object, offset());
+}
+
+Variant TFieldExpr::ComputeVariant(TcwsExecution& exec) {
+    return read(exec, [](IScriptObj& o, int32_t at) { return o.ReadVariant(at); });
+}
+int64_t TFieldExpr::ComputeInt(TcwsExecution& exec) {
+    return read(exec, [](IScriptObj& o, int32_t at) { return o.ReadInteger(at); });
+}
+bool TFieldExpr::ComputeBool(TcwsExecution& exec) {
+    return read(exec, [](IScriptObj& o, int32_t at) { return o.ReadBoolean(at); });
+}
+double TFieldExpr::ComputeFloat(TcwsExecution& exec) {
+    return read(exec, [](IScriptObj& o, int32_t at) { return o.ReadFloat(at); });
+}
+UnicodeString TFieldExpr::ComputeText(TcwsExecution& exec) {
+    return read(exec, [](IScriptObj& o, int32_t at) { return o.ReadString(at); });
+}
+Ref<IInterface> TFieldExpr::ComputeIntf(TcwsExecution& exec) {
+    return read(exec, [](IScriptObj& o, int32_t at) { return o.ReadInterface(at); });
+}
 
 Ref<IScriptObj> TFieldExpr::ComputeObject(TcwsExecution& exec) {
-    return queryInterface<IScriptObj>(ComputeIntf(exec));
+    Ref<IInterface> value = ComputeIntf(exec);
+    return Ref<IScriptObj>(value ? value->ScriptObject() : nullptr);
 }
 
 Ref<IScriptDynArray> TFieldExpr::ComputeDynArray(TcwsExecution& exec) {

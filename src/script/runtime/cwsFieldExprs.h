@@ -63,6 +63,8 @@ public:
     // The object, checked: a reference is kept for the access, so a store that releases the
     // last other reference cannot free the cells being written.
     virtual Ref<IScriptObj> RequiredObject(TcwsExecution& exec);
+    // The object for a read: borrowed where something else holds it for certain, else kept.
+    virtual IScriptObj* ObjectForRead(TcwsExecution& exec, Ref<IScriptObj>& keep);
 
     TTypedExpr* ObjectExpr;
     TFieldSymbol* Field;
@@ -70,6 +72,10 @@ public:
 
 protected:
     int32_t offset() const noexcept;
+
+private:
+    template <class Read>
+    auto read(TcwsExecution& exec, Read readCell);
 };
 
 // A field of an object held in a variable of the current frame: the reference is taken straight
@@ -80,6 +86,7 @@ public:
                   TFieldWriteMode writeMode = TFieldWriteMode::fwmAsField)
         : TFieldExpr(pos, objectVar, field, writeMode) {}
     Ref<IScriptObj> RequiredObject(TcwsExecution& exec) override;
+    IScriptObj* ObjectForRead(TcwsExecution& exec, Ref<IScriptObj>& keep) override;
     std::u16string_view ClassName() const noexcept override { return u"TFieldVarExpr"; }
 };
 
