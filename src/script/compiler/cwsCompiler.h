@@ -43,6 +43,7 @@ class TMethodSymbol;
 class TClassSymbol;
 class IDataContext;
 class TPropertySymbol;
+class TInterfaceSymbol;
 enum class TMethodCallForm : uint8_t;
 enum class TcwsVisibility : uint8_t;
 class TBlockExpr;
@@ -257,7 +258,13 @@ private:
     // Classes and objects.
     Ref<TTypeSymbol> compileClassReference(const UnicodeString& name, const TScriptPos& pos, TClassSymbol* forward);
     Ref<TTypeSymbol> compileClassDeclaration(const UnicodeString& name, const TScriptPos& pos, TClassSymbol* forward);
-    void readClassAncestry(TClassSymbol& cls);
+    std::vector<TInterfaceSymbol*> readClassAncestry(TClassSymbol& cls);
+    Ref<TTypeSymbol> compileInterfaceDeclaration(const UnicodeString& name, const TScriptPos& pos, TInterfaceSymbol* forward);
+    void bindClassInterfaces(TClassSymbol& cls, const std::vector<TInterfaceSymbol*>& interfaces, const TScriptPos& pos);
+    TTypedExpr* objectAsInterface(const TScriptPos& pos, TTypedExpr* node, TTypeSymbol* target);
+    TTypedExpr* makeInterfaceBinary(TTokenType op, const TScriptPos& pos, TTypedExpr* left, TTypedExpr* right);
+    TTypedExpr* compileInterfaceMember(TTypedExpr* node, TInterfaceSymbol& intf, const UnicodeString& name,
+                                       const TScriptPos& pos, bool forWrite);
     void compileClassMembers(TClassSymbol& cls);
     void readClassMethodDirectives(TClassSymbol& cls, TMethodSymbol& method, const TScriptPos& namePos, bool& isOverload);
     void checkOverride(TMethodSymbol& method, TMethodSymbol* inherited, const TScriptPos& pos);

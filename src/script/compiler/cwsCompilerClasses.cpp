@@ -3,12 +3,14 @@
 #include "script/runtime/cwsFlowExprs.h"
 #include "script/symbols/cwsClassSymbols.h"
 #include "script/symbols/cwsDataSymbols.h"
+#include "script/symbols/cwsInterfaceSymbols.h"
 #include "script/symbols/cwsMemberSymbols.h"
 #include "script/symbols/cwsMethodSymbols.h"
 #include "script/symbols/cwsSymbolTable.h"
 #include "script/util/cwsUnicode.h"
 #include "script/util/cwsVariant.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace cws {
@@ -47,14 +49,25 @@ Ref<TTypeSymbol> TcwsCompiler::compileClassDeclaration(const UnicodeString& name
     else if (!name.isEmpty()) s.Table->Adopt(cls.get());
     if (tok().Take(ttABSTRACT)) cls->SetClassFlag(csfAbstract);
     else if (tok().Take(ttSEALED)) cls->SetClassFlag(csfSealed);
-    readClassAncestry(*cls);
+    const std::vector<TInterfaceSymbol*> interfaces = readClassAncestry(*cls);
     if (!tok().Peek(ttSEMI)) compileClassMembers(*cls);
+    bindClassInterfaces(*cls, interfaces, pos);
     return cls;
 }
 
 // "(" ancestor ")": fully defined, not itself, not sealed; without one a class inherits TObject.
-void TcwsCompiler::readClassAncestry(TClassSymbol& cls) {
+std::vector<TInterfaceSymbol*> TcwsCompiler::readClassAncestry(TClassSymbol& cls) {
     State& s = *s_;
+    std::vector<TInterfaceSymbol*> interfaces;
+    // An interface named first is implemented, and the class inherits TObject.
+    auto addInterface = [&](TInterfaceSymbol* intf, const TScriptPos& at) {
+        if (intf->AwaitsDefinition())
+            msgs().ReportErrorFmt(at, u"Interface \"%s\" isn't defined completely", {Variant(intf->Name)});
+        else if (std::find(interfaces.begin(), interfaces.end(), intf) != interfaces.end())
+            msgs().ReportErrorFmt(at, u"Interface \"%s\" already implemented", {Variant(intf->Name)});
+        else
+            interfaces.push_back(intf);
+    };
     TClassSymbol* root = static_cast<TClassSymbol*>(s.Config->SystemSymbols().Table().LookupOwn(u"TObject"));
     TClassSymbol* ancestor = root;
     if (tok().Take(ttBLEFT)) {
@@ -66,8 +79,14 @@ void TcwsCompiler::readClassAncestry(TClassSymbol& cls) {
         TSymbol* symbol = s.Table->LookupScoped(ancestorName.view(), TcwsVisibility::cvMagic);
         if (symbol && tok().Peek(ttDOT)) symbol = resolveUnitMember(symbol, resolvedName, namePos);
         TClassSymbol* named = nullptr;
-        if (auto* type = dynamic_cast<TTypeSymbol*>(symbol)) named = dynamic_cast<TClassSymbol*>(type->ResolvedType());
-        if (!named) {
+        TInterfaceSymbol* firstInterface = nullptr;
+        if (auto* type = dynamic_cast<TTypeSymbol*>(symbol)) {
+            named = dynamic_cast<TClassSymbol*>(type->ResolvedType());
+            firstInterface = dynamic_cast<TInterfaceSymbol*>(type->ResolvedType());
+        }
+        if (firstInterface) {
+            addInterface(firstInterface, namePos);
+        } else if (!named) {
             msgs().ReportErrorFmt(namePos, u"\"%s\" is not a class", {Variant(ancestorName)});
         } else if (named == &cls || named->AwaitsDefinition()) {
             msgs().ReportErrorFmt(namePos, u"Class \"%s\" isn't defined completely", {Variant(named->Name)});
@@ -79,13 +98,15 @@ void TcwsCompiler::readClassAncestry(TClassSymbol& cls) {
             ancestor = named;
         }
         while (tok().Take(ttCOMMA)) {
-            if (!tok().PeekIdentifier()) msgs().ReportAbort(tok().LastPos(), u"Name expected");
-            msgs().ReportErrorFmt(tok().GetToken()->Pos, u"\"%s\" is not an interface", {Variant(tok().GetToken()->Str)});
-            tok().Advance();
+            const TScriptPos at = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+            TTypeSymbol* type = readTypeName();
+            if (auto* intf = dynamic_cast<TInterfaceSymbol*>(type ? type->ResolvedType() : nullptr)) addInterface(intf, at);
+            else msgs().ReportErrorFmt(at, u"\"%s\" is not an interface", {Variant(type ? type->Name : UnicodeString())});
         }
         if (!tok().Take(ttBRIGHT)) msgs().ReportAbort(tok().LastPos(), u"\")\" expected");
     }
     if (ancestor && !cls.Ancestor()) cls.SetParent(*ancestor);
+    return interfaces;
 }
 
 // Members up to "end", starting published.

@@ -15,6 +15,7 @@
 #include "script/runtime/cwsSymbolQueryExprs.h"
 #include "script/symbols/cwsBaseTypes.h"
 #include "script/symbols/cwsClassSymbols.h"
+#include "script/symbols/cwsInterfaceSymbols.h"
 #include "script/symbols/cwsCallBuilderSymbol.h"
 #include "script/symbols/cwsFuncSymbols.h"
 #include "script/symbols/cwsMemberSymbols.h"
@@ -94,6 +95,8 @@ TTypedExpr* TcwsCompiler::convertChecked(const TScriptPos& pos, TTypeSymbol* tar
             node = simplifyTyped(caster(s_->Program->Arena(), node->SourcePos(), target, node));
     }
     if (auto* literal = dynamic_cast<TArrayConstantExpr*>(node)) node = convertArrayLiteral(target, literal);
+    if (target->DenotesInterface() && dynamic_cast<TClassSymbol*>(source ? source->ResolvedType() : nullptr))
+        return objectAsInterface(pos, node, target);
     if (node->Typ && target->AcceptsValueOf(node->Typ)) return node;
     if (dynamic_cast<TAnyTypeSymbol*>(target) || dynamic_cast<TAnyTypeSymbol*>(node->Typ)) return node;
     if (message) msgs().ReportErrorFmt(pos, message, {Variant(typeName(node->Typ)), Variant(typeName(target))});
@@ -386,6 +389,10 @@ TExprBase* TcwsCompiler::compileNameReferenceOrNil(bool forWrite) {
             }
             return compileSuffixes(classReference(pos, *cls), forWrite);
         }
+        if (auto* intf = dynamic_cast<TInterfaceSymbol*>(type->ResolvedType()); intf && !tok().Peek(ttBLEFT)) {
+            if (intf->AwaitsDefinition()) msgs().ReportErrorFmt(pos, u"Interface \"%s\" isn't defined completely", {Variant(intf->Name)});
+            return compileSuffixes(s.Program->Arena().New<TConstIntExpr>(pos, intf, 0), forWrite);
+        }
         if (tok().Take(ttBLEFT)) return compileSuffixes(compileCast(type, pos), forWrite);
         if (auto* enumeration = dynamic_cast<TEnumerationSymbol*>(type); enumeration && tok().Take(ttDOT))
             return compileSuffixes(compileEnumerationMember(*enumeration), forWrite);
@@ -664,7 +671,7 @@ TTypedExpr* TcwsCompiler::compileSpecialFunction(const UnicodeString& name, cons
     case SizeOf: result = arena.New<TConstIntExpr>(pos, t.TypInteger, type->CellCount); break;
     case Assigned:
         if (routineTypeOf(type)) result = arena.New<TAssignedFuncPtrExpr>(pos, t.TypBoolean, arg);
-        else if (dynamic_cast<TClassSymbol*>(type) || classReferenced(arg))
+        else if (dynamic_cast<TClassSymbol*>(type) || classReferenced(arg) || dynamic_cast<TInterfaceSymbol*>(type))
             result = makeObjectBinary(ttNOT_EQ, pos, arg, arena.New<TConstNilExpr>(pos, t.TypNil));
         else msgs().ReportError(argPos, u"Invalid argument type");
         break;

@@ -8,6 +8,7 @@
 #include "script/runtime/cwsRecordExprs.h"
 #include "script/symbols/cwsBaseTypes.h"
 #include "script/symbols/cwsClassSymbols.h"
+#include "script/symbols/cwsInterfaceSymbols.h"
 #include "script/symbols/cwsHelperSymbols.h"
 #include "script/symbols/cwsCompositeSymbols.h"
 #include "script/symbols/cwsMemberSymbols.h"
@@ -41,6 +42,8 @@ TTypedExpr* TcwsCompiler::compileMemberAccess(TTypedExpr* node, bool forWrite) {
     if (auto* cls = dynamic_cast<TClassSymbol*>(node->Typ ? node->Typ->ResolvedType() : nullptr))
         return compileObjectMember(node, *cls, false, name, pos, forWrite);
     if (TClassSymbol* cls = classReferenced(node)) return compileObjectMember(node, *cls, true, name, pos, forWrite);
+    if (auto* intf = dynamic_cast<TInterfaceSymbol*>(node->Typ ? node->Typ->ResolvedType() : nullptr); intf && !dynamic_cast<TConstIntExpr*>(node))
+        return compileInterfaceMember(node, *intf, name, pos, forWrite);
 
     if (dynamicArrayOf(node))
         if (TTypedExpr* member = compileArrayMember(node, name, pos)) return member;

@@ -7,6 +7,7 @@
 #include "script/runtime/cwsScriptObjects.h"
 #include "script/symbols/cwsBaseTypes.h"
 #include "script/symbols/cwsClassSymbols.h"
+#include "script/symbols/cwsInterfaceSymbols.h"
 #include "script/symbols/cwsMemberSymbols.h"
 #include "script/symbols/cwsMethodSymbols.h"
 #include "script/symbols/cwsSymbolTable.h"
@@ -134,6 +135,7 @@ TTypedExpr* TcwsCompiler::objectMethodCall(const TScriptPos& pos, TMethodSymbol&
 TMethodCallForm TcwsCompiler::methodCallForm(const TScriptPos& pos, const TMethodSymbol& method, TTypedExpr* base, bool classSide) {
     const bool isVirtual = method.HasAttribute(TMethodAttribute::maVirtual);
     TMethodCallForm form = TMethodCallForm::mcStatic;
+    if (dynamic_cast<TInterfaceSymbol*>(method.Owner)) return TMethodCallForm::mcInterface;
     if (method.Kind == TRoutineKind::rkConstructor) {
         form = classSide ? (isVirtual ? TMethodCallForm::mcConstructorVirtual : TMethodCallForm::mcConstructorStatic)
                          : TMethodCallForm::mcConstructorOnObject;
@@ -244,8 +246,12 @@ TTypedExpr* TcwsCompiler::compileInherited(const TScriptPos& pos) {
 TTypedExpr* TcwsCompiler::makeObjectBinary(TTokenType op, const TScriptPos& pos, TTypedExpr* left, TTypedExpr* right) {
     TNodeArena& arena = s_->Program->Arena();
     TTypeSymbol* boolean = s_->Types->TypBoolean;
-    const bool leftObject = classOfValue(left) || isNil(left);
-    const bool rightObject = classOfValue(right) || isNil(right);
+    if (TTypedExpr* node = makeInterfaceBinary(op, pos, left, right)) return node;
+    auto isInterfaceValue = [](const TTypedExpr* node) {
+        return !dynamic_cast<const TConstIntExpr*>(node) && node->Typ && dynamic_cast<TInterfaceSymbol*>(node->Typ->ResolvedType());
+    };
+    const bool leftObject = classOfValue(left) || isNil(left) || isInterfaceValue(left);
+    const bool rightObject = classOfValue(right) || isNil(right) || isInterfaceValue(right);
     const bool leftClass = classOfReference(left) || isNil(left);
     const bool rightClass = classOfReference(right) || isNil(right);
     if (op == ttEQ || op == ttNOT_EQ) {

@@ -4,6 +4,7 @@
 #include "script/runtime/cwsExecution.h"
 #include "script/symbols/cwsBaseTypes.h"
 #include "script/symbols/cwsClassSymbols.h"
+#include "script/symbols/cwsInterfaceSymbols.h"
 #include "script/symbols/cwsSymbolTable.h"
 #include "script/symbols/cwsTypeSymbols.h"
 #include "script/util/cwsUnicode.h"
@@ -34,16 +35,22 @@ void TcwsCompiler::compileTypeSection() {
         TSymbol* existing = s.Table->LookupOwn(name.view());
         auto* forward = dynamic_cast<TClassSymbol*>(existing);
         if (forward && (!forward->AwaitsDefinition() || !tok().Peek(ttCLASS))) forward = nullptr;
+        auto* forwardInterface = dynamic_cast<TInterfaceSymbol*>(existing);
+        if (forwardInterface && (!forwardInterface->AwaitsDefinition() || !tok().Peek(ttINTERFACE))) forwardInterface = nullptr;
         if (s.Config->SystemSymbols().Table().LookupOwn(name.view()) || isReservedName(name.view()))
             msgs().ReportErrorFmt(namePos, u"Name \"%s\" is reserved", {Variant(name)});
         else if (existing && !forward && dynamic_cast<TClassSymbol*>(existing) && tok().Peek(ttCLASS))
             msgs().ReportErrorFmt(namePos, u"Class \"%s\" already defined", {Variant(name)});
-        else if (existing && !forward)
+        else if (existing && !forwardInterface && dynamic_cast<TInterfaceSymbol*>(existing) && tok().Peek(ttINTERFACE))
+            msgs().ReportErrorFmt(namePos, u"Interface \"%s\" already defined", {Variant(name)});
+        else if (existing && !forward && !forwardInterface)
             msgs().ReportErrorFmt(namePos, u"Name \"%s\" already exists", {Variant(name)});
         Ref<TTypeSymbol> type;
         if (tok().Peek(ttCLASS)) {
             tok().Advance();
             type = compileClassReference(name, namePos, forward);
+        } else if (tok().Take(ttINTERFACE)) {
+            type = compileInterfaceDeclaration(name, namePos, forwardInterface);
         } else {
             type = compileTypeDefinition(name);
         }

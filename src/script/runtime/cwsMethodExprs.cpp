@@ -1,6 +1,7 @@
 #include "script/runtime/cwsMethodExprs.h"
 
 #include "script/runtime/cwsCallSequence.h"
+#include "script/runtime/cwsScriptInterfaces.h"
 #include "script/runtime/cwsScriptObjects.h"
 #include "script/symbols/cwsClassSymbols.h"
 #include "script/symbols/cwsDataSymbols.h"
@@ -77,6 +78,7 @@ std::u16string_view TMethodExpr::ClassName() const noexcept {
     case TMethodCallForm::mcConstructorOnObject: return u"TConstructorStaticObjExpr";
     case TMethodCallForm::mcDestructorStatic: return u"TDestructorStaticExpr";
     case TMethodCallForm::mcDestructorVirtual: return u"TDestructorVirtualExpr";
+    case TMethodCallForm::mcInterface: return u"TMethodInterfaceExpr";
     }
     return u"TMethodExpr";
 }
@@ -112,6 +114,17 @@ TMethodExpr::Target TMethodExpr::resolveTarget(TcwsExecution& exec) const {
         TScriptObjInstance* object = objectIn(t.Object);
         RequireObject(exec, object);
         if (Form != TMethodCallForm::mcDestructorStatic) fromTable(object->ObjectClass());
+        break;
+    }
+    case TMethodCallForm::mcInterface: {
+        Ref<IInterface> value = Base->ComputeIntf(exec);
+        IScriptObjInterface* intf = AsScriptInterface(value.get());
+        RequireIntf(exec, intf);
+        IScriptObj* object = intf->UnderlyingObject();
+        if (TMethodSymbol* implementation = intf->MethodAt(routine->VirtualSlot)) t.Method = implementation;
+        t.Object = Ref<IInterface>(object);
+        if (TScriptObjInstance* instance = objectIn(t.Object); instance && instance->IsDestroyed())
+            FailWith(exec, UnicodeString(u"Object already destroyed"));
         break;
     }
     case TMethodCallForm::mcClassStatic:

@@ -21,6 +21,7 @@ enum class TMethodCallForm : uint8_t {
     mcConstructorOnObject,   // inherited Create inside a constructor: Self is the object at hand
     mcDestructorStatic,
     mcDestructorVirtual,
+    mcInterface,             // base is an interface value: its object is Self, its table the routine
 };
 
 class TMethodExpr final : public TFuncExpr {

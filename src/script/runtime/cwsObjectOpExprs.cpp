@@ -1,7 +1,9 @@
 #include "script/runtime/cwsObjectOpExprs.h"
 
+#include "script/runtime/cwsScriptInterfaces.h"
 #include "script/runtime/cwsScriptObjects.h"
 #include "script/symbols/cwsClassSymbols.h"
+#include "script/symbols/cwsInterfaceSymbols.h"
 
 namespace cws {
 
@@ -54,6 +56,49 @@ Ref<IInterface> TObjAsClassExpr::ComputeIntf(TcwsExecution& exec) {
     if (!ClassIsOrInherits(object->ObjectClass(), Target))
         FailWith(exec, u"Cannot cast instance of type \"" + object->ScriptTypeName() + u"\" to class \"" + Target->Name + u"\"");
     return value;
+}
+
+std::u16string_view TInterfaceCastExpr::ClassName() const noexcept {
+    switch (Cast) {
+    case TInterfaceCast::icObjectToInterface: return u"TObjAsIntfExpr";
+    case TInterfaceCast::icInterfaceToInterface: return u"TIntfAsIntfExpr";
+    case TInterfaceCast::icInterfaceToClass: return u"TIntfAsClassExpr";
+    }
+    return u"TInterfaceCastExpr";
+}
+
+Ref<IInterface> TInterfaceCastExpr::ComputeIntf(TcwsExecution& exec) {
+    Ref<IInterface> value = Operand->ComputeIntf(exec);
+    if (!value) return value;
+    if (Cast == TInterfaceCast::icObjectToInterface) {
+        TScriptObjInstance* object = value->ScriptObject();
+        if (!object) return nullptr;
+        auto* target = static_cast<TInterfaceSymbol*>(Typ->ResolvedType());
+        const std::vector<TMethodSymbol*>* methods = InterfaceMethodsOf(object->ObjectClass(), target);
+        if (!methods)
+            FailWith(exec, u"Class \"" + object->ScriptTypeName() + u"\" does not implement interface \"" + target->Name + u"\"");
+        return Ref<IInterface>(static_cast<IScriptObjInterface*>(new TScriptInterface(Ref<IScriptObj>(object), target, methods)));
+    }
+    IScriptObjInterface* intf = AsScriptInterface(value.get());
+    IScriptObj* object = intf ? intf->UnderlyingObject() : nullptr;
+    TClassSymbol* cls = object ? object->ObjectClass() : nullptr;
+    const UnicodeString className = cls ? cls->Name : UnicodeString();
+    if (Cast == TInterfaceCast::icInterfaceToClass) {
+        auto* target = static_cast<TClassSymbol*>(Typ->ResolvedType());
+        if (!ClassIsOrInherits(cls, target))
+            FailWith(exec, u"Cannot cast interface of \"" + className + u"\" to class \"" + target->Name + u"\"");
+        return Ref<IInterface>(object);
+    }
+    auto* target = static_cast<TInterfaceSymbol*>(Typ->ResolvedType());
+    const std::vector<TMethodSymbol*>* methods = InterfaceMethodsOf(cls, target);
+    if (!methods) FailWith(exec, u"Cannot cast interface of \"" + className + u"\" to interface \"" + target->Name + u"\"");
+    return Ref<IInterface>(static_cast<IScriptObjInterface*>(new TScriptInterface(Ref<IScriptObj>(object), target, methods)));
+}
+
+bool TImplementsIntfExpr::ComputeBool(TcwsExecution& exec) {
+    Ref<IInterface> value = Object->ComputeIntf(exec);
+    TScriptObjInstance* object = value ? value->ScriptObject() : nullptr;
+    return object && InterfaceMethodsOf(object->ObjectClass(), Intf);
 }
 
 } // namespace cws

@@ -6,6 +6,7 @@
 namespace cws {
 
 class TClassSymbol;
+class TInterfaceSymbol;
 
 // Two objects (or an object and nil) compared by identity; class references by value.
 class TObjCmpExpr final : public TTypedExpr {
@@ -56,6 +57,42 @@ public:
     TScriptPos Pos;
     TClassSymbol* Target;
     TTypedExpr* Object;
+};
+
+// The conversions between objects and interface values; nil stays nil.
+enum class TInterfaceCast : uint8_t { icObjectToInterface, icInterfaceToInterface, icInterfaceToClass };
+
+class TInterfaceCastExpr final : public TTypedExpr {
+public:
+    TInterfaceCastExpr(const TScriptPos& pos, TTypeSymbol* target, TInterfaceCast cast, TTypedExpr* operand)
+        : TTypedExpr(target), Pos(pos), Cast(cast), Operand(operand) {}
+    Ref<IInterface> ComputeIntf(TcwsExecution& exec) override;
+    Variant ComputeVariant(TcwsExecution& exec) override { return Variant(ComputeIntf(exec).get()); }
+    TScriptPos SourcePos() const override { return Pos; }
+    TExprBase* ChildAt(size_t i) const override { return i == 0 ? Operand : nullptr; }
+    size_t ChildCount() const override { return 1; }
+    std::u16string_view ClassName() const noexcept override;
+
+    TScriptPos Pos;
+    TInterfaceCast Cast;
+    TTypedExpr* Operand;
+};
+
+// obj implements IFoo: false for nil.
+class TImplementsIntfExpr final : public TTypedExpr {
+public:
+    TImplementsIntfExpr(const TScriptPos& pos, TTypeSymbol* boolean, TTypedExpr* object, TInterfaceSymbol* intf)
+        : TTypedExpr(boolean), Pos(pos), Object(object), Intf(intf) {}
+    bool ComputeBool(TcwsExecution& exec) override;
+    Variant ComputeVariant(TcwsExecution& exec) override { return Variant(ComputeBool(exec)); }
+    TScriptPos SourcePos() const override { return Pos; }
+    TExprBase* ChildAt(size_t i) const override { return i == 0 ? Object : nullptr; }
+    size_t ChildCount() const override { return 1; }
+    std::u16string_view ClassName() const noexcept override { return u"TImplementsIntfOpExpr"; }
+
+    TScriptPos Pos;
+    TTypedExpr* Object;
+    TInterfaceSymbol* Intf;
 };
 
 // The class of an object or a class reference descends from (or is) the ancestor.
