@@ -33,6 +33,7 @@ class TTypedExpr;
 class TDataExpr;
 class TArrayConstantExpr;
 class TEnumerationSymbol;
+enum class TEnumerationSymbolStyle : uint8_t;
 class TStaticArraySymbol;
 class TAssociativeArraySymbol;
 class TDynamicArraySymbol;
@@ -334,7 +335,9 @@ private:
     void warnIfDeprecated(const TFuncSymbol& routine, const TScriptPos& pos);
     void compileTypeSection();
     Ref<TTypeSymbol> compileTypeDefinition(const UnicodeString& name);
-    Ref<TTypeSymbol> compileEnumeration(const UnicodeString& name);
+    Ref<TTypeSymbol> compileEnumeration(const UnicodeString& name, TEnumerationSymbolStyle style);
+    TTypedExpr* compileEnumerationValueMember(TTypedExpr* node, TEnumerationSymbol& enumeration, const UnicodeString& name,
+                                              const TScriptPos& pos);
     void readParameterGroups(TFuncSymbol& routine);
     void readResultType(TFuncSymbol& routine);
     void checkMatchingParameters(const TFuncSymbol& declared, const TFuncSymbol& implemented, const TScriptPos& pos,

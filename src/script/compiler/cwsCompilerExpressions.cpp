@@ -3,6 +3,7 @@
 #include "script/runtime/cwsArrayExprs.h"
 #include "script/runtime/cwsAssignExprs.h"
 #include "script/runtime/cwsDynArrayExprs.h"
+#include "script/runtime/cwsEnumerationExprs.h"
 #include "script/runtime/cwsDataContext.h"
 #include "script/runtime/cwsDataExprs.h"
 #include "script/runtime/cwsFieldExprs.h"
@@ -413,6 +414,14 @@ TTypedExpr* TcwsCompiler::compileEnumerationMember(TEnumerationSymbol& enumerati
         return makeConstant(pos, &enumeration, Variant(element->Value()));
     if (sameNames(member.view(), u"Low")) return makeConstant(pos, &enumeration, Variant(enumeration.Lowest));
     if (sameNames(member.view(), u"High")) return makeConstant(pos, &enumeration, Variant(enumeration.Highest));
+    if (sameNames(member.view(), u"ByName")) {
+        if (!tok().Take(ttBLEFT)) msgs().ReportAbort(tok().LastPos(), u"\"(\" expected");
+        const TScriptPos argPos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+        TTypedExpr* text = convertChecked(argPos, s_->Types->TypString, compileExpression(s_->Types->TypString),
+                                          u"Incompatible types: \"%s\" and \"%s\"");
+        if (!tok().Take(ttBRIGHT)) msgs().ReportAbort(tok().LastPos(), u"\")\" expected");
+        return simplifyTyped(s_->Program->Arena().New<TEnumerationElementByNameExpr>(pos, &enumeration, text));
+    }
     if (tok().Peek(ttBLEFT))
         msgs().ReportAbortFmt(pos, u"There is no accessible method with name \"%s\" for type %s",
                               {Variant(member), Variant(enumeration.Name)});
@@ -543,6 +552,11 @@ TTypedExpr* TcwsCompiler::compileCast(TTypeSymbol* target, const TScriptPos& pos
         }
     } else if (isBase(to, t.TypVariant)) {
         node = arena.New<TConvVariantExpr>(pos, target, e);
+    } else if (dynamic_cast<TEnumerationSymbol*>(to) &&
+               (isBase(from, t.TypInteger) || isBase(from, t.TypBoolean) || dynamic_cast<TEnumerationSymbol*>(from))) {
+        // The cast node is the ordinal itself, seen as the enumeration.
+        e->Typ = target;
+        return e;
     } else {
         msgs().ReportAbort(pos, u"Invalid typecast");
     }

@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "script/runtime/cwsDataExprs.h"
+#include "script/runtime/cwsEnumerationExprs.h"
 #include "script/runtime/cwsMagicExprs.h"
 #include "script/runtime/cwsRecordExprs.h"
 #include "script/symbols/cwsBaseTypes.h"
@@ -15,6 +16,7 @@
 #include "script/symbols/cwsMethodSymbols.h"
 #include "script/symbols/cwsRecordSymbols.h"
 #include "script/symbols/cwsSymbolTable.h"
+#include "script/symbols/cwsTypeSymbols.h"
 #include "script/util/cwsUnicode.h"
 #include "script/util/cwsVariant.h"
 
@@ -45,6 +47,8 @@ TTypedExpr* TcwsCompiler::compileMemberAccess(TTypedExpr* node, bool forWrite) {
     if (auto* intf = dynamic_cast<TInterfaceSymbol*>(node->Typ ? node->Typ->ResolvedType() : nullptr); intf && !dynamic_cast<TConstIntExpr*>(node))
         return compileInterfaceMember(node, *intf, name, pos, forWrite);
 
+    if (auto* enumeration = dynamic_cast<TEnumerationSymbol*>(node->Typ ? node->Typ->ResolvedType() : nullptr))
+        if (TTypedExpr* member = compileEnumerationValueMember(node, *enumeration, name, pos)) return member;
     if (dynamicArrayOf(node))
         if (TTypedExpr* member = compileArrayMember(node, name, pos)) return member;
     if (mapOf(node))
@@ -91,6 +95,23 @@ TTypedExpr* TcwsCompiler::compileMemberAccess(TTypedExpr* node, bool forWrite) {
     }
     msgs().ReportAbortFmt(pos, u"There is no accessible member with name \"%s\" for type %s",
                           {Variant(name), Variant(node->Typ ? typeName(node->Typ) : UnicodeString(u"void"))});
+}
+
+// value.Name and value.Value of an enumeration value; nil for other names.
+TTypedExpr* TcwsCompiler::compileEnumerationValueMember(TTypedExpr* node, TEnumerationSymbol& enumeration,
+                                                        const UnicodeString& name, const TScriptPos& pos) {
+    TNodeArena& arena = s_->Program->Arena();
+    if (sameNames(name.view(), u"Value")) return simplifyTyped(arena.New<TOrdIntExpr>(pos, s_->Types->TypInteger, node));
+    if (!sameNames(name.view(), u"Name")) return nullptr;
+    const bool qualified = enumeration.StyleKind != TEnumerationSymbolStyle::enumClassic;
+    if (auto* constant = dynamic_cast<TConstExpr*>(node)) {
+        const TElementSymbol* element = enumeration.ElementWithValue(constant->ComputeInt(s_->Context->CompileTimeExecution()));
+        if (!element) msgs().ReportHint(pos, u"Enumeration element is unnamed or out of range");
+        UnicodeString text = element ? (qualified ? element->FullName() : element->Name)
+                                     : (qualified ? enumeration.Name + u".?" : UnicodeString(u"?"));
+        return makeConstant(pos, s_->Types->TypString, Variant(text));
+    }
+    return arena.New<TEnumerationElementNameExpr>(pos, s_->Types->TypString, node, &enumeration, qualified);
 }
 
 // A member named inside a method: reached through Self.

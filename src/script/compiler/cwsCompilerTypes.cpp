@@ -76,7 +76,13 @@ Ref<TTypeSymbol> TcwsCompiler::compileClassReference(const UnicodeString& name, 
 // What follows "=": a classic enumeration, a routine type or another type's name (an alias of it).
 Ref<TTypeSymbol> TcwsCompiler::compileTypeDefinition(const UnicodeString& name) {
     State& s = *s_;
-    if (tok().Take(ttBLEFT)) return compileEnumeration(name);
+    if (tok().Take(ttBLEFT)) return compileEnumeration(name, TEnumerationSymbolStyle::enumClassic);
+    if (tok().Peek(ttENUM) || tok().Peek(ttFLAGS)) {
+        const auto style = tok().Peek(ttENUM) ? TEnumerationSymbolStyle::enumScoped : TEnumerationSymbolStyle::enumFlags;
+        tok().Advance();
+        if (!tok().Take(ttBLEFT)) msgs().ReportAbort(tok().LastPos(), u"\"(\" expected");
+        return compileEnumeration(name, style);
+    }
     if (tok().Take(ttARRAY)) return compileArrayType(name);
     if (tok().Peek(ttRECORD)) {
         const TScriptPos pos = tok().GetToken()->Pos;
@@ -105,10 +111,11 @@ Ref<TTypeSymbol> TcwsCompiler::compileTypeDefinition(const UnicodeString& name) 
 }
 
 // Elements up to ")": each takes the running value or the one given, and the next runs on from it.
-Ref<TTypeSymbol> TcwsCompiler::compileEnumeration(const UnicodeString& name) {
+Ref<TTypeSymbol> TcwsCompiler::compileEnumeration(const UnicodeString& name, TEnumerationSymbolStyle style) {
     State& s = *s_;
-    auto enumeration = makeRef<TEnumerationSymbol>(name, s.Types->TypInteger);
-    int64_t running = 0;
+    const bool flags = style == TEnumerationSymbolStyle::enumFlags;
+    auto enumeration = makeRef<TEnumerationSymbol>(name, s.Types->TypInteger, style);
+    int64_t running = flags ? 1 : 0;
     bool overflowed = false;
     do {
         if (!tok().PeekIdentifier()) msgs().ReportAbort(tok().LastPos(), u"Name expected");
@@ -117,7 +124,11 @@ Ref<TTypeSymbol> TcwsCompiler::compileEnumeration(const UnicodeString& name) {
         tok().Advance();
         int64_t value = running;
         bool explicitValue = false;
-        if (tok().Take(ttEQ)) {
+        if (tok().Peek(ttEQ) && flags) {
+            msgs().ReportError(tok().GetToken()->Pos, u"Flags enumerations cannot have user values");
+            tok().Advance();
+            compileExpression(s.Types->TypInteger);
+        } else if (tok().Take(ttEQ)) {
             TScriptPos valuePos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
             TTypedExpr* given = simplifyTyped(compileExpression(s.Types->TypInteger));
             auto* constant = dynamic_cast<TConstExpr*>(given);
@@ -136,9 +147,9 @@ Ref<TTypeSymbol> TcwsCompiler::compileEnumeration(const UnicodeString& name) {
             msgs().ReportErrorFmt(elementPos, u"Name \"%s\" already exists", {Variant(elementName)});
         auto element = makeRef<TElementSymbol>(elementName, enumeration.get(), value, explicitValue);
         enumeration->AppendElement(element);
-        s.Table->Adopt(element.get());
-        running = int64_t(uint64_t(value) + 1u);
-        overflowed = running < value;
+        if (style == TEnumerationSymbolStyle::enumClassic) s.Table->Adopt(element.get());
+        running = flags ? int64_t(uint64_t(value) * 2u) : int64_t(uint64_t(value) + 1u);
+        overflowed = flags ? (running <= value) : (running < value);
     } while (tok().Take(ttCOMMA));
     if (!tok().Take(ttBRIGHT)) msgs().ReportAbort(tok().LastPos(), u"\")\" expected");
     return enumeration;
