@@ -45,6 +45,7 @@ class TClassSymbol;
 class IDataContext;
 class TPropertySymbol;
 class TInterfaceSymbol;
+class TSetOfSymbol;
 enum class TMethodCallForm : uint8_t;
 enum class TcwsVisibility : uint8_t;
 class TBlockExpr;
@@ -336,6 +337,10 @@ private:
     void compileTypeSection();
     Ref<TTypeSymbol> compileTypeDefinition(const UnicodeString& name);
     Ref<TTypeSymbol> compileEnumeration(const UnicodeString& name, TEnumerationSymbolStyle style);
+    Ref<TTypeSymbol> compileSetType(const UnicodeString& name);
+    TTypedExpr* setLiteral(TSetOfSymbol& type, TArrayConstantExpr& literal);
+    TTypedExpr* makeSetBinary(TTokenType op, const TScriptPos& pos, TTypedExpr* left, TTypedExpr* right);
+    TExprBase* compileSetInclude(const TScriptPos& pos, bool include, TTypedExpr* set);
     TTypedExpr* compileEnumerationValueMember(TTypedExpr* node, TEnumerationSymbol& enumeration, const UnicodeString& name,
                                               const TScriptPos& pos);
     void readParameterGroups(TFuncSymbol& routine);

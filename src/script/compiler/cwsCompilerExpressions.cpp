@@ -95,7 +95,10 @@ TTypedExpr* TcwsCompiler::convertChecked(const TScriptPos& pos, TTypeSymbol* tar
         if (TUnaryNodeMaker caster = s_->Operators->FindCaster(target->ResolvedType(), source->ResolvedType()))
             node = simplifyTyped(caster(s_->Program->Arena(), node->SourcePos(), target, node));
     }
-    if (auto* literal = dynamic_cast<TArrayConstantExpr*>(node)) node = convertArrayLiteral(target, literal);
+    if (auto* literal = dynamic_cast<TArrayConstantExpr*>(node)) {
+        if (auto* set = dynamic_cast<TSetOfSymbol*>(target->ResolvedType())) return setLiteral(*set, *literal);
+        node = convertArrayLiteral(target, literal);
+    }
     if (target->DenotesInterface() && dynamic_cast<TClassSymbol*>(source ? source->ResolvedType() : nullptr))
         return objectAsInterface(pos, node, target);
     if (node->Typ && target->AcceptsValueOf(node->Typ)) return node;
@@ -138,6 +141,8 @@ TExprBase* TcwsCompiler::makeAssignment(const TScriptPos& pos, TTokenType op, TD
 TTypedExpr* TcwsCompiler::makeBinary(TTokenType op, const TScriptPos& pos, TTypedExpr* left, TTypedExpr* right) {
     if (!left || !right || !left->Typ || !right->Typ) return nullptr;
     if (op == ttIN && mapOf(right)) return makeMapContains(pos, left, right);
+    if (dynamic_cast<TSetOfSymbol*>(left->Typ->ResolvedType()) || dynamic_cast<TSetOfSymbol*>(right->Typ->ResolvedType()))
+        if (TTypedExpr* node = makeSetBinary(op, pos, left, right)) return node;
     if (op == ttPLUS && dynamicArrayOf(left)) return makeArrayConcat(pos, left, right);
     const TOperatorEntry* entry = s_->Operators->FindBinary(op, left->Typ->ResolvedType(), right->Typ->ResolvedType());
     if (!entry) {
@@ -348,6 +353,8 @@ TExprBase* TcwsCompiler::compileNameReferenceOrNil(bool forWrite) {
     if (sameNames(name.view(), u"Assert")) return compileAssert(pos);
     if (sameNames(name.view(), u"Swap")) return compileSwap(pos);
     if (sameNames(name.view(), u"DebugBreak")) return compileDebugBreak(pos);
+    if (sameNames(name.view(), u"Include")) return compileSetInclude(pos, true, nullptr);
+    if (sameNames(name.view(), u"Exclude")) return compileSetInclude(pos, false, nullptr);
     if (TTypedExpr* special = compileSpecialFunction(name, pos)) return compileSuffixes(special, forWrite);
     TSymbol* symbol = s.Table->LookupScoped(name.view(), TcwsVisibility::cvMagic);
     if (!symbol) msgs().ReportAbortFmt(pos, u"Unknown name \"%s\"", {Variant(name)});

@@ -49,6 +49,11 @@ TTypedExpr* TcwsCompiler::compileMemberAccess(TTypedExpr* node, bool forWrite) {
 
     if (auto* enumeration = dynamic_cast<TEnumerationSymbol*>(node->Typ ? node->Typ->ResolvedType() : nullptr))
         if (TTypedExpr* member = compileEnumerationValueMember(node, *enumeration, name, pos)) return member;
+    if (dynamic_cast<TSetOfSymbol*>(node->Typ ? node->Typ->ResolvedType() : nullptr) &&
+        (sameNames(name.view(), u"Include") || sameNames(name.view(), u"Exclude"))) {
+        s.PendingStatement = compileSetInclude(pos, sameNames(name.view(), u"Include"), node);
+        return nullptr;
+    }
     if (dynamicArrayOf(node))
         if (TTypedExpr* member = compileArrayMember(node, name, pos)) return member;
     if (mapOf(node))

@@ -329,6 +329,11 @@ TTypeSymbol* TcwsCompiler::readTypeName() {
         s_->Program->AnonymousTypes.push_back(Ref<TSymbol>(array.get()));
         return array.get();
     }
+    if (tok().Take(ttSET)) {
+        Ref<TTypeSymbol> set = compileSetType(UnicodeString());
+        s_->Program->AnonymousTypes.push_back(Ref<TSymbol>(set.get()));
+        return set.get();
+    }
     if (tok().Take(ttRECORD)) {
         Ref<TTypeSymbol> record = compileRecordDeclaration(UnicodeString(), pos);
         s_->Program->AnonymousTypes.push_back(Ref<TSymbol>(record.get()));

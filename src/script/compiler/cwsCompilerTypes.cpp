@@ -84,6 +84,7 @@ Ref<TTypeSymbol> TcwsCompiler::compileTypeDefinition(const UnicodeString& name) 
         return compileEnumeration(name, style);
     }
     if (tok().Take(ttARRAY)) return compileArrayType(name);
+    if (tok().Take(ttSET)) return compileSetType(name);
     if (tok().Peek(ttRECORD)) {
         const TScriptPos pos = tok().GetToken()->Pos;
         tok().Advance();

@@ -1,0 +1,28 @@
+type
+  TDay = (Mon, Tue, Wed, Thu, Fri, Sat, Sun);
+  TDays = set of TDay;
+  TLevel = (Lo = 100, Mid, Hi);
+var work: TDays := [Mon, Tue, Wed, Thu, Fri];
+var weekend: TDays := [Sat, Sun];
+PrintLn(Sat in work);
+PrintLn(Sat in weekend);
+Include(work, Sat);
+PrintLn(Sat in work);
+work.Exclude(Sat);
+PrintLn(Sat in work);
+var all := work + weekend;
+PrintLn(Sun in all);
+PrintLn((all - weekend) = work);
+PrintLn(work <= all);
+PrintLn(all <= work);
+PrintLn((all * weekend) = weekend);
+PrintLn(work <> weekend);
+var levels: set of TLevel := [Mid];
+PrintLn(Mid in levels);
+PrintLn(Hi in levels);
+Include(levels, Hi);
+PrintLn(Hi in levels);
+PrintLn(TLevel(5) in levels);
+var none: TDays;
+PrintLn(Mon in none);
+PrintLn(none = []);
