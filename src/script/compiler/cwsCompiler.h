@@ -338,6 +338,10 @@ private:
     Ref<TTypeSymbol> compileTypeDefinition(const UnicodeString& name);
     Ref<TTypeSymbol> compileEnumeration(const UnicodeString& name, TEnumerationSymbolStyle style);
     Ref<TTypeSymbol> compileSetType(const UnicodeString& name);
+    Ref<TTypeSymbol> compileHelperDeclaration(const UnicodeString& name, TTokenType kind, bool strict);
+    TTypedExpr* compileHelperMember(TTypedExpr* node, const UnicodeString& name, const TScriptPos& pos, bool forWrite);
+    TTypedExpr* accessorCall(const TScriptPos& pos, TMethodSymbol& method, TTypedExpr* base, bool classSide,
+                             std::vector<TTypedExpr*> args, std::vector<TScriptPos>& positions);
     TTypedExpr* setLiteral(TSetOfSymbol& type, TArrayConstantExpr& literal);
     TTypedExpr* makeSetBinary(TTokenType op, const TScriptPos& pos, TTypedExpr* left, TTypedExpr* right);
     TExprBase* compileSetInclude(const TScriptPos& pos, bool include, TTypedExpr* set);

@@ -33,6 +33,8 @@ TTypedExpr* TcwsCompiler::compileMemberAccess(TTypedExpr* node, bool forWrite) {
     const TScriptPos pos = tok().GetToken()->Pos;
     tok().Advance();
 
+    if (TTypedExpr* member = compileHelperMember(node, name, pos, forWrite)) return member;
+    if (s.PendingStatement) return nullptr;
     if (auto* record = dynamic_cast<TRecordSymbol*>(node->Typ ? node->Typ->ResolvedType() : nullptr)) {
         TSymbol* member = record->Members()->LookupOwn(name.view());
         auto* field = dynamic_cast<TFieldSymbol*>(member);

@@ -25,9 +25,11 @@ bool accessorParamsFit(const TMethodSymbol& method, const TPropertySymbol& prope
             wanted.push_back(static_cast<TDataSymbol*>(property.IndexParameters->Entry(i))->TypeRef);
     if (property.IndexConstType) wanted.push_back(property.IndexConstType);
     if (extra) wanted.push_back(extra);
-    if (method.ParamCount() != wanted.size()) return false;
+    // Self, where it is a parameter, comes first and is not written.
+    const size_t first = method.SelfSymbol && method.ParamCount() > 0 && method.Param(0) == method.SelfSymbol ? 1 : 0;
+    if (method.ParamCount() != wanted.size() + first) return false;
     for (size_t i = 0; i < wanted.size(); ++i)
-        if (resolved(method.Param(i)->TypeRef) != resolved(wanted[i])) return false;
+        if (resolved(method.Param(i + first)->TypeRef) != resolved(wanted[i])) return false;
     return true;
 }
 
@@ -141,6 +143,18 @@ TSymbol* TcwsCompiler::readPropertyAccessor(TCompositeTypeSymbol& owner, TProper
     return method;
 }
 
+// An accessor of a class or interface is a method call on the base; one whose Self is its first
+// parameter (records, helpers) gets the base as its first argument.
+TTypedExpr* TcwsCompiler::accessorCall(const TScriptPos& pos, TMethodSymbol& method, TTypedExpr* base, bool classSide,
+                                       std::vector<TTypedExpr*> args, std::vector<TScriptPos>& positions) {
+    if (method.SelfSymbol && method.ParamCount() > 0 && method.Param(0) == method.SelfSymbol) {
+        args.insert(args.begin(), base);
+        positions.insert(positions.begin(), pos);
+        return makeCall(&method, pos, std::move(args), positions);
+    }
+    return buildMethodCall(pos, method, methodCallForm(pos, method, base, classSide), base, std::move(args), positions);
+}
+
 // A property read, or written when it is an assignment target: the index arguments in
 // brackets, then the accessor. A write leaves its statement pending and answers nil.
 TTypedExpr* TcwsCompiler::compilePropertyAccess(const TScriptPos& pos, TTypedExpr* base, TPropertySymbol& property,
@@ -172,7 +186,7 @@ TTypedExpr* TcwsCompiler::compilePropertyAccess(const TScriptPos& pos, TTypedExp
     if (op == ttNone) {
         if (auto* field = dynamic_cast<TFieldSymbol*>(property.Reader)) return memberField(pos, base, field);
         if (auto* method = dynamic_cast<TMethodSymbol*>(property.Reader))
-            return buildMethodCall(pos, *method, methodCallForm(pos, *method, base, classSide), base, std::move(args), positions);
+            return accessorCall(pos, *method, base, classSide, std::move(args), positions);
         msgs().ReportError(pos, property.Writer ? u"Cannot read a write only property" : u"Property cannot be read-accessed");
         return errorValue(pos, property.TypeRef);
     }
@@ -185,7 +199,7 @@ TTypedExpr* TcwsCompiler::compilePropertyAccess(const TScriptPos& pos, TTypedExp
     } else if (auto* method = dynamic_cast<TMethodSymbol*>(property.Writer)) {
         args.push_back(value);
         positions.push_back(opPos);
-        TTypedExpr* call = buildMethodCall(pos, *method, methodCallForm(pos, *method, base, classSide), base, std::move(args), positions);
+        TTypedExpr* call = accessorCall(pos, *method, base, classSide, std::move(args), positions);
         s.PendingStatement = s.Program->Arena().New<TNoResultWrapperExpr>(pos, call);
     } else {
         msgs().ReportError(pos, u"Cannot set a value for a read-only property");

@@ -50,7 +50,8 @@ void TcwsCompiler::compileTypeSection() {
             tok().Advance();
             type = compileClassReference(name, namePos, forward);
         } else if (tok().Take(ttINTERFACE)) {
-            type = compileInterfaceDeclaration(name, namePos, forwardInterface);
+            if (tok().Take(ttHELPER)) type = compileHelperDeclaration(name, ttINTERFACE, false);
+            else type = compileInterfaceDeclaration(name, namePos, forwardInterface);
         } else {
             type = compileTypeDefinition(name);
         }
@@ -62,6 +63,7 @@ void TcwsCompiler::compileTypeSection() {
 // After "class": "class of Name" (a metaclass) or a class declaration.
 Ref<TTypeSymbol> TcwsCompiler::compileClassReference(const UnicodeString& name, const TScriptPos& pos, TClassSymbol* forward) {
     State& s = *s_;
+    if (tok().Take(ttHELPER)) return compileHelperDeclaration(name, ttCLASS, false);
     if (!tok().Take(ttOF)) return compileClassDeclaration(name, pos, forward);
     const TScriptPos targetPos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
     TTypeSymbol* target = readTypeName();
@@ -88,7 +90,13 @@ Ref<TTypeSymbol> TcwsCompiler::compileTypeDefinition(const UnicodeString& name) 
     if (tok().Peek(ttRECORD)) {
         const TScriptPos pos = tok().GetToken()->Pos;
         tok().Advance();
+        if (tok().Take(ttHELPER)) return compileHelperDeclaration(name, ttRECORD, false);
         return compileRecordDeclaration(name, pos);
+    }
+    if (tok().Take(ttHELPER)) return compileHelperDeclaration(name, ttNone, false);
+    if (tok().Take(ttSTRICT)) {
+        if (!tok().Take(ttHELPER)) msgs().ReportAbort(tok().LastPos(), u"\"helper\" expected");
+        return compileHelperDeclaration(name, ttNone, true);
     }
     if (tok().Peek(ttPROCEDURE) || tok().Peek(ttFUNCTION) || tok().Peek(ttREFERENCE)) return compileRoutineType(name);
     TScriptPos pos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
