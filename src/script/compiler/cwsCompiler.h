@@ -180,8 +180,10 @@ private:
     // Declares one constant read by compileConstDeclaration: (name, position, type, value).
     using TConstFactory = std::function<void(const UnicodeString&, const TScriptPos&, TTypeSymbol*, Ref<IDataContext>)>;
     void compileConstDeclaration(const TConstFactory& declare = {});
-    void compileClassVarDeclaration(TClassSymbol& cls, TcwsVisibility visibility);
-    void compileClassConstDeclaration(TClassSymbol& cls, TcwsVisibility visibility);
+    void compileClassVarDeclaration(TCompositeTypeSymbol& owner, TcwsVisibility visibility);
+    void compileClassConstDeclaration(TCompositeTypeSymbol& owner, TcwsVisibility visibility);
+    // A member of a record type named with the type: constants, class variables, static methods.
+    TTypedExpr* compileStaticMember(const TScriptPos& pos, TCompositeTypeSymbol& owner);
     TExprBase* compileIf();
     TExprBase* compileCase();
     TExprBase* compileFor();

@@ -166,7 +166,7 @@ void TcwsCompiler::compileClassMembers(TClassSymbol& cls) {
 }
 
 // class const: constants read as in a const section, declared as members.
-void TcwsCompiler::compileClassConstDeclaration(TClassSymbol& cls, TcwsVisibility visibility) {
+void TcwsCompiler::compileClassConstDeclaration(TCompositeTypeSymbol& cls, TcwsVisibility visibility) {
     compileConstDeclaration([&](const UnicodeString& name, const TScriptPos& pos, TTypeSymbol* type, Ref<IDataContext> value) {
         if (TSymbol* existing = cls.Members()->LookupOwn(name.view())) {
             reportMemberClash(pos, name, *existing);
@@ -178,7 +178,7 @@ void TcwsCompiler::compileClassConstDeclaration(TClassSymbol& cls, TcwsVisibilit
 
 // class var: one storage for the class, among the program's globals, set to its default (or
 // the given constant) when the program starts.
-void TcwsCompiler::compileClassVarDeclaration(TClassSymbol& cls, TcwsVisibility visibility) {
+void TcwsCompiler::compileClassVarDeclaration(TCompositeTypeSymbol& cls, TcwsVisibility visibility) {
     State& s = *s_;
     do {
         std::vector<UnicodeString> names;

@@ -20,6 +20,7 @@
 #include "script/symbols/cwsCallBuilderSymbol.h"
 #include "script/symbols/cwsFuncSymbols.h"
 #include "script/symbols/cwsMemberSymbols.h"
+#include "script/symbols/cwsRecordSymbols.h"
 #include "script/symbols/cwsMethodSymbols.h"
 #include "script/symbols/cwsSymbolTable.h"
 #include "script/symbols/cwsTypeSymbols.h"
@@ -402,6 +403,8 @@ TExprBase* TcwsCompiler::compileNameReferenceOrNil(bool forWrite) {
             return compileSuffixes(s.Program->Arena().New<TConstIntExpr>(pos, intf, 0), forWrite);
         }
         if (tok().Take(ttBLEFT)) return compileSuffixes(compileCast(type, pos), forWrite);
+        if (auto* record = dynamic_cast<TRecordSymbol*>(type->ResolvedType()); record && tok().Take(ttDOT))
+            return compileSuffixes(compileStaticMember(pos, *record), forWrite);
         if (auto* enumeration = dynamic_cast<TEnumerationSymbol*>(type); enumeration && tok().Take(ttDOT))
             return compileSuffixes(compileEnumerationMember(*enumeration), forWrite);
         // Where a type may stand as a value (Low, High, SizeOf) its default stands for it.

@@ -41,6 +41,9 @@ TTypedExpr* TcwsCompiler::compileMemberAccess(TTypedExpr* node, bool forWrite) {
         auto* data = dynamic_cast<TDataExpr*>(node);
         if (field && data) return recordMember(pos, data, field);
         if (auto* method = dynamic_cast<TMethodSymbol*>(member)) return methodCall(pos, *method, node);
+        if (auto* property = dynamic_cast<TPropertySymbol*>(member)) return compilePropertyAccess(pos, node, *property, false, forWrite, false);
+        if (auto* constant = dynamic_cast<TConstSymbol*>(member)) return makeConstant(pos, constant->TypeRef, constant->ValueCells->ReadVariant(0));
+        if (auto* variable = dynamic_cast<TClassVarSymbol*>(member)) return makeVariableNode(pos, variable);
     }
 
     if (auto* cls = dynamic_cast<TClassSymbol*>(node->Typ ? node->Typ->ResolvedType() : nullptr))
@@ -119,6 +122,22 @@ TTypedExpr* TcwsCompiler::compileEnumerationValueMember(TTypedExpr* node, TEnume
         return makeConstant(pos, s_->Types->TypString, Variant(text));
     }
     return arena.New<TEnumerationElementNameExpr>(pos, s_->Types->TypString, node, &enumeration, qualified);
+}
+
+TTypedExpr* TcwsCompiler::compileStaticMember(const TScriptPos& typePos, TCompositeTypeSymbol& owner) {
+    if (!tok().PeekAnyWord()) msgs().ReportAbort(tok().LastPos(), u"Name expected");
+    const UnicodeString name = tok().GetToken()->Str;
+    const TScriptPos pos = tok().GetToken()->Pos;
+    tok().Advance();
+    TSymbol* member = owner.Members()->LookupScoped(name.view(), TcwsVisibility::cvMagic);
+    if (auto* constant = dynamic_cast<TConstSymbol*>(member)) {
+        if (constant->CellCount == 1) return makeConstant(pos, constant->TypeRef, constant->ValueCells->ReadVariant(0));
+        return s_->Program->Arena().New<TConstExpr>(pos, constant->TypeRef, *constant->ValueCells);
+    }
+    if (auto* variable = dynamic_cast<TClassVarSymbol*>(member)) return makeVariableNode(pos, variable);
+    if (auto* method = dynamic_cast<TMethodSymbol*>(member); method && method->IsClassMethod()) return methodCall(pos, *method, nullptr);
+    (void)typePos;
+    msgs().ReportAbortFmt(pos, u"There is no accessible member with name \"%s\" for type %s", {Variant(name), Variant(owner.Name)});
 }
 
 // A member named inside a method: reached through Self.

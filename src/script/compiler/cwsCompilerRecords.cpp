@@ -31,10 +31,12 @@ TcwsVisibility visibilityOf(TTokenType token) {
 Ref<TTypeSymbol> TcwsCompiler::compileRecordDeclaration(const UnicodeString& name, const TScriptPos& pos) {
     State& s = *s_;
     auto record = makeRef<TRecordSymbol>(name, s.CurrentUnit);
+    // Known by its name from here on, so that its methods may take and return it.
+    if (!name.isEmpty()) s.Table->Adopt(record.get());
     if (tok().Take(ttEXTERNAL)) record->SetRecordFlag(rsfExternal);
     TcwsVisibility visibility = name.isEmpty() ? TcwsVisibility::cvPublished : TcwsVisibility::cvPublic;
     static const TTokenTypes kVisibilities{ttPRIVATE, ttPROTECTED, ttPUBLIC, ttPUBLISHED};
-    static const TTokenTypes kMembersNotYetRead{ttCONST, ttPROPERTY, ttCLASS, ttCONSTRUCTOR, ttDESTRUCTOR, ttOPERATOR, ttTYPE};
+    static const TTokenTypes kMembersNotYetRead{ttCONSTRUCTOR, ttDESTRUCTOR, ttOPERATOR, ttTYPE};
     static const TTokenTypes kMethods{ttPROCEDURE, ttFUNCTION, ttMETHOD};
     bool methodsSeen = false;
     while (!tok().Take(ttEND)) {
@@ -51,6 +53,34 @@ Ref<TTypeSymbol> TcwsCompiler::compileRecordDeclaration(const UnicodeString& nam
                 msgs().ReportHintFmt(memberPos, u"Redundant specifier, visibility is already \"%s\"",
                                      {Variant(UnicodeString(TokenSpelling(token)))}, TcwsHintsLevel::hlNormal);
             visibility = requested;
+            continue;
+        }
+        if (tok().Take(ttCONST)) {
+            compileClassConstDeclaration(*record, visibility);
+            continue;
+        }
+        if (tok().Take(ttPROPERTY)) {
+            compilePropertyDeclaration(*record, visibility);
+            continue;
+        }
+        if (tok().Take(ttCLASS)) {
+            if (tok().Take(ttVAR)) {
+                compileClassVarDeclaration(*record, visibility);
+                continue;
+            }
+            if (tok().Take(ttCONST)) {
+                compileClassConstDeclaration(*record, visibility);
+                continue;
+            }
+            if (tok().Take(ttPROPERTY)) {
+                compilePropertyDeclaration(*record, visibility);
+                continue;
+            }
+            const TTokenType kind = tok().PeekAny(kMethods);
+            if (kind == ttNone) msgs().ReportAbort(tok().LastPos(), u"PROCEDURE or FUNCTION expected");
+            tok().Advance();
+            methodsSeen = true;
+            compileMethodDeclaration(*record, visibility, kind, true);
             continue;
         }
         if (tok().PeekAny(kMembersNotYetRead) != ttNone)

@@ -6,6 +6,7 @@
 #include "script/runtime/cwsFuncExprs.h"
 #include "script/symbols/cwsBaseTypes.h"
 #include "script/symbols/cwsCompositeSymbols.h"
+#include "script/symbols/cwsMethodSymbols.h"
 #include "script/symbols/cwsSymbolTable.h"
 #include "script/util/cwsUnicode.h"
 #include "script/util/cwsVariant.h"
@@ -144,6 +145,10 @@ void TcwsCompiler::readRoutineDirectives(TFuncSymbol& routine, bool& isForward, 
             isOverload = true;
         } else if (tok().Take(ttINLINE)) {
             routine.SetRoutineFlag(rfInline, true);
+        } else if (auto* method = dynamic_cast<TMethodSymbol*>(&routine); method && tok().Peek(ttSTATIC)) {
+            if (!method->IsClassMethod()) msgs().ReportError(tok().GetToken()->Pos, u"Only non-virtual class methods can be marked as static");
+            else method->MarkStatic();
+            tok().Advance();
         } else if (tok().Take(ttDEPRECATED)) {
             UnicodeString note(u"!");
             if (tok().Peek(ttStrVal)) {
