@@ -144,8 +144,10 @@ TMethodCallForm TcwsCompiler::methodCallForm(const TScriptPos& pos, const TMetho
                 msgs().ReportErrorFmt(pos, u"Class \"%s\" is static, instantiation not allowed", {Variant(cls->Name)});
             auto* constant = dynamic_cast<TConstIntExpr*>(base);
             TClassSymbol* cls = classOfReference(base);
+            // Whether the class stays abstract is known once its descendants' overrides are in.
             if (constant && cls && cls->IsAbstract())
-                msgs().ReportError(pos, u"Trying to create an instance of an abstract class");
+                msgs().ReportAbstractClassConstruction(pos, u"Trying to create an instance of an abstract class", cls,
+                                                       [cls] { return cls->IsAbstract(); });
         }
     } else if (method.IsClassMethod()) {
         form = isVirtual ? TMethodCallForm::mcClassVirtual : TMethodCallForm::mcClassStatic;
