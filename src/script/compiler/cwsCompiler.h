@@ -271,6 +271,9 @@ private:
                                        const TScriptPos& pos, bool forWrite);
     void compileClassMembers(TClassSymbol& cls);
     void readClassMethodDirectives(TClassSymbol& cls, TMethodSymbol& method, const TScriptPos& namePos, bool& isOverload);
+    void compileClassOperator(TClassSymbol& cls);
+    // x in obj and obj op= x through the class's operators; nil when the class has none for it.
+    TTypedExpr* classOperatorCall(const TScriptPos& pos, TTokenType token, TTypedExpr* object, TTypedExpr* operand);
     void checkOverride(TMethodSymbol& method, TMethodSymbol* inherited, const TScriptPos& pos);
     void reportAbstractImplementation(const TMethodSymbol& method, const TScriptPos& pos);
     TClassSymbol* classReferenced(const TTypedExpr* node) const;

@@ -6,6 +6,7 @@
 #include "script/symbols/cwsInterfaceSymbols.h"
 #include "script/symbols/cwsMemberSymbols.h"
 #include "script/symbols/cwsMethodSymbols.h"
+#include "script/symbols/cwsOperatorSymbols.h"
 #include "script/symbols/cwsSymbolTable.h"
 #include "script/util/cwsUnicode.h"
 #include "script/util/cwsVariant.h"
@@ -114,7 +115,7 @@ void TcwsCompiler::compileClassMembers(TClassSymbol& cls) {
     static const TTokenTypes kVisibilities{ttPRIVATE, ttPROTECTED, ttPUBLIC, ttPUBLISHED};
     static const TTokenTypes kMethods{ttPROCEDURE, ttFUNCTION, ttMETHOD, ttCONSTRUCTOR, ttDESTRUCTOR};
     static const TTokenTypes kClassMethods{ttPROCEDURE, ttFUNCTION, ttMETHOD};
-    static const TTokenTypes kNotYetRead{ttOPERATOR, ttTYPE, ttALEFT};
+    static const TTokenTypes kNotYetRead{ttTYPE, ttALEFT};
     TcwsVisibility visibility = TcwsVisibility::cvPublished;
     bool first = true;
     while (!tok().Take(ttEND)) {
@@ -144,7 +145,19 @@ void TcwsCompiler::compileClassMembers(TClassSymbol& cls) {
             compileClassConstDeclaration(cls, visibility);
             continue;
         }
+        if (tok().Take(ttOPERATOR)) {
+            compileClassOperator(cls);
+            continue;
+        }
         if (tok().Take(ttCLASS)) {
+            if (tok().Take(ttOPERATOR)) {
+                compileClassOperator(cls);
+                continue;
+            }
+            if (tok().Take(ttPROPERTY)) {
+                compilePropertyDeclaration(cls, visibility);
+                continue;
+            }
             if (tok().Take(ttVAR)) {
                 compileClassVarDeclaration(cls, visibility);
                 continue;
@@ -323,6 +336,44 @@ void TcwsCompiler::checkOverride(TMethodSymbol& method, TMethodSymbol* inherited
         return;
     }
     method.MarkOverride(*inherited);
+}
+
+} // namespace cws
+
+namespace cws {
+
+// class operator op Type uses Method;
+void TcwsCompiler::compileClassOperator(TClassSymbol& cls) {
+    static const TTokenTypes kOperators{ttIN, ttPLUS_ASSIGN, ttMINUS_ASSIGN, ttTIMES_ASSIGN, ttDIVIDE_ASSIGN, ttCARET_ASSIGN};
+    const TTokenType token = tok().PeekAny(kOperators);
+    if (token == ttNone) msgs().ReportAbort(tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos(), u"Overloadable operator expected");
+    tok().Advance();
+    const TScriptPos typePos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+    TTypeSymbol* operand = readTypeName();
+    if (cls.ClassOperatorExact(token, operand, false))
+        msgs().ReportErrorFmt(typePos, u"Class operator already defined for type \"%s\"", {Variant(typeName(operand))});
+    if (!tok().Take(ttUSES)) msgs().ReportAbort(tok().LastPos(), u"\"USES\" expected");
+    if (!tok().PeekIdentifier()) {
+        msgs().ReportError(tok().LastPos(), u"Name expected");
+        return;
+    }
+    const UnicodeString name = tok().GetToken()->Str;
+    const TScriptPos namePos = tok().GetToken()->Pos;
+    tok().Advance();
+    auto* method = dynamic_cast<TMethodSymbol*>(cls.Members()->LookupScoped(name.view(), TcwsVisibility::cvPrivate));
+    if (!method) msgs().ReportAbort(namePos, u"Procedure expected");
+    if (method->ParamCount() != 1) msgs().ReportAbort(namePos, u"Single parameter expected");
+    const TTypeSymbol* param = method->Param(0)->TypeRef;
+    if (!param || param->ResolvedType() != operand->ResolvedType())
+        msgs().ReportErrorFmt(namePos, u"Method \"%s\" has an incompatible parameter type", {Variant(name)});
+    else if (token == ttIN && (!method->ResultType() || method->ResultType()->ResolvedType() != s_->Types->TypBoolean))
+        msgs().ReportErrorFmt(namePos, u"Invalid type \"%s\" for function result",
+                              {Variant(method->ResultType() ? typeName(method->ResultType()) : UnicodeString())});
+    auto op = makeRef<TClassOperatorSymbol>(token);
+    op->TypeRef = operand;
+    op->UsesRoutine = method;
+    cls.AdoptOperator(op);
+    if (!tok().Take(ttSEMI)) msgs().ReportError(tok().LastPos(), u"\";\" expected");
 }
 
 } // namespace cws

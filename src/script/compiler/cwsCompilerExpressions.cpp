@@ -125,6 +125,10 @@ TExprBase* TcwsCompiler::makeAssignment(const TScriptPos& pos, TTokenType op, TD
             node = arena.New<TAssignDataExpr>(pos, target, static_cast<TDataExpr*>(value));
         else
             node = arena.New<TAssignExpr>(pos, target, value);
+    } else if (dynamic_cast<TClassSymbol*>(target->Typ->ResolvedType())) {
+        TTypedExpr* call = classOperatorCall(pos, op, target, value);
+        if (!call) msgs().ReportAbort(pos, u"Incompatible operands");
+        node = arena.New<TNoResultWrapperExpr>(pos, call);
     } else {
         const TOperatorEntry* entry = s_->Operators->FindAssign(op, target->Typ, value->Typ);
         if (!entry) {

@@ -10,6 +10,7 @@
 #include "script/symbols/cwsInterfaceSymbols.h"
 #include "script/symbols/cwsMemberSymbols.h"
 #include "script/symbols/cwsMethodSymbols.h"
+#include "script/symbols/cwsOperatorSymbols.h"
 #include "script/symbols/cwsSymbolTable.h"
 #include "script/util/cwsUnicode.h"
 #include "script/util/cwsVariant.h"
@@ -243,12 +244,23 @@ TTypedExpr* TcwsCompiler::compileInherited(const TScriptPos& pos) {
     return makeMethodCall(pos, *target, form, self);
 }
 
+TTypedExpr* TcwsCompiler::classOperatorCall(const TScriptPos& pos, TTokenType token, TTypedExpr* object, TTypedExpr* operand) {
+    TClassSymbol* cls = classOfValue(object);
+    TClassOperatorSymbol* op = cls && operand->Typ ? cls->ClassOperatorFor(token, operand->Typ) : nullptr;
+    if (!op || !op->UsesRoutine) return nullptr;
+    std::vector<TScriptPos> positions{operand->SourcePos()};
+    TMethodSymbol& method = *op->UsesRoutine;
+    return buildMethodCall(pos, method, methodCallForm(pos, method, object, false), object, {operand}, positions);
+}
+
 // =, <>, is and as between objects, class references and nil; null when these operands are
 // not such.
 TTypedExpr* TcwsCompiler::makeObjectBinary(TTokenType op, const TScriptPos& pos, TTypedExpr* left, TTypedExpr* right) {
     TNodeArena& arena = s_->Program->Arena();
     TTypeSymbol* boolean = s_->Types->TypBoolean;
     if (TTypedExpr* node = makeInterfaceBinary(op, pos, left, right)) return node;
+    if (op == ttIN && classOfValue(right))
+        if (TTypedExpr* node = classOperatorCall(pos, ttIN, right, left)) return node;
     auto isInterfaceValue = [](const TTypedExpr* node) {
         return !dynamic_cast<const TConstIntExpr*>(node) && node->Typ && dynamic_cast<TInterfaceSymbol*>(node->Typ->ResolvedType());
     };
