@@ -216,7 +216,8 @@ private:
                                  const std::function<TExprBase*()>& compileBody);
     TAssociativeArraySymbol* mapOf(const TTypedExpr* node) const;
     TStaticArraySymbol* staticArrayOf(const TTypedExpr* node) const;
-    TTypedExpr* compileNewArray(const TScriptPos& pos);
+    TTypedExpr* compileNewArray(const TScriptPos& pos, TTypeSymbol* element);
+    TTypedExpr* compileNew(const TScriptPos& pos);
     TTypedExpr* makeArrayConcat(const TScriptPos& pos, TTypedExpr* left, TTypedExpr* right);
     TTypedExpr* compileArrayCallback(TTypedExpr* array, std::u16string_view name, const TScriptPos& pos);
     TTypedExpr* compileStaticArrayIndex(TTypedExpr* array, const TScriptPos& pos);

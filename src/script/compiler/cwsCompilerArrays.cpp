@@ -172,9 +172,8 @@ TTypedExpr* TcwsCompiler::compileArrayCallback(TTypedExpr* array, std::u16string
 }
 
 // new T[len, ...]: a dynamic array of T for one length, of arrays of T for two, ...
-TTypedExpr* TcwsCompiler::compileNewArray(const TScriptPos& pos) {
+TTypedExpr* TcwsCompiler::compileNewArray(const TScriptPos& pos, TTypeSymbol* element) {
     const TBaseTypes& t = *s_->Types;
-    TTypeSymbol* element = readTypeName();
     std::vector<TTypedExpr*> lengths;
     if (!tok().Take(ttALEFT)) msgs().ReportAbortFmt(pos, u"\"%s\" is not supported for \"%s\"", {Variant(typeName(element)), Variant(UnicodeString(u"new"))});
     do {

@@ -274,7 +274,7 @@ TTypedExpr* TcwsCompiler::compileOperand(TTypeSymbol* expected) {
         return literalMembers(arena.New<TConstFloatExpr>(pos, t.TypFloat, value));
     }
     case ttALEFT: return compileArrayLiteral(expected);
-    case ttNEW: tok().Advance(); return compileSuffixes(compileNewArray(pos), false);
+    case ttNEW: tok().Advance(); return compileSuffixes(compileNew(pos), false);
     case ttAWAIT: msgs().ReportAbort(pos, u"AWAIT is not supported");
     case ttAT: return compileAddressOf(expected);
     case ttNOT: {

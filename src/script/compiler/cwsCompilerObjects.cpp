@@ -198,6 +198,42 @@ TTypedExpr* TcwsCompiler::buildMethodCall(const TScriptPos& pos, TMethodSymbol& 
     return s_->Program->Arena().New<TCallResultDataExpr>(pos, node, makeVariableNode(pos, newTemporary(result)));
 }
 
+// new Class(args), new (classReference)(args), new T[n]: an object made by the class's default
+// constructor, or an array.
+TTypedExpr* TcwsCompiler::compileNew(const TScriptPos& pos) {
+    State& s = *s_;
+    TTypedExpr* classRef = nullptr;
+    TClassSymbol* cls = nullptr;
+    if (tok().Take(ttBLEFT)) {
+        const TScriptPos at = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+        classRef = compileExpression(nullptr);
+        cls = classOfReference(classRef);
+        if (!cls) msgs().ReportAbort(at, u"Class reference expected");
+        if (!tok().Take(ttBRIGHT)) msgs().ReportAbort(tok().LastPos(), u"\")\" expected");
+    } else {
+        if (!tok().PeekIdentifier()) msgs().ReportAbort(tok().LastPos(), u"Type expected");
+        const UnicodeString name = tok().GetToken()->Str;
+        const TScriptPos namePos = tok().GetToken()->Pos;
+        TSymbol* symbol = s.Table->LookupScoped(name.view(), TcwsVisibility::cvMagic);
+        auto* data = dynamic_cast<TDataSymbol*>(symbol);
+        if (data && data->TypeRef && dynamic_cast<TClassOfSymbol*>(data->TypeRef->ResolvedType())) {
+            tok().Advance();
+            classRef = makeValueNode(namePos, data);
+            cls = classOfReference(classRef);
+        } else {
+            TTypeSymbol* type = readTypeName();
+            if (tok().Peek(ttALEFT)) return compileNewArray(pos, type);
+            cls = dynamic_cast<TClassSymbol*>(type->ResolvedType());
+            if (!cls) msgs().ReportAbortFmt(pos, u"\"%s\" is not supported for \"%s\"", {Variant(typeName(type)), Variant(UnicodeString(u"new"))});
+            classRef = classReference(namePos, *cls);
+        }
+    }
+    if (cls->IsStatic()) msgs().ReportErrorFmt(pos, u"Class \"%s\" is static, instantiation not allowed", {Variant(cls->Name)});
+    TMethodSymbol* constructor = cls->DefaultConstructorFor(TcwsVisibility::cvPublic);
+    if (!constructor) msgs().ReportAbortFmt(pos, u"Class \"%s\" has no default constructor", {Variant(cls->Name)});
+    return objectMethodCall(pos, *constructor, classRef, true);
+}
+
 // inherited [Name[(args)]]: the ancestor's method called on Self without virtual dispatch.
 TTypedExpr* TcwsCompiler::compileInherited(const TScriptPos& pos) {
     auto* method = dynamic_cast<TMethodSymbol*>(s_->CurrentRoutine);
