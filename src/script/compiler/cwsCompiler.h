@@ -262,7 +262,8 @@ private:
     TTypedExpr* methodCall(const TScriptPos& pos, TMethodSymbol& method, TTypedExpr* self);
     // Classes and objects.
     Ref<TTypeSymbol> compileClassReference(const UnicodeString& name, const TScriptPos& pos, TClassSymbol* forward);
-    Ref<TTypeSymbol> compileClassDeclaration(const UnicodeString& name, const TScriptPos& pos, TClassSymbol* forward);
+    Ref<TTypeSymbol> compileClassDeclaration(const UnicodeString& name, const TScriptPos& pos, TClassSymbol* forward,
+                                             uint16_t prefixFlags = 0);
     std::vector<TInterfaceSymbol*> readClassAncestry(TClassSymbol& cls);
     Ref<TTypeSymbol> compileInterfaceDeclaration(const UnicodeString& name, const TScriptPos& pos, TInterfaceSymbol* forward);
     void bindClassInterfaces(TClassSymbol& cls, const std::vector<TInterfaceSymbol*>& interfaces, const TScriptPos& pos);

@@ -32,9 +32,31 @@ TcwsVisibility visibilityOf(TTokenType token) {
 // After "class": a forward declaration ("class;"), or modifiers, the ancestry in parentheses and
 // the members up to "end". A forward declaration found under the name is completed.
 Ref<TTypeSymbol> TcwsCompiler::compileClassDeclaration(const UnicodeString& name, const TScriptPos& pos,
-                                                      TClassSymbol* forward) {
+                                                      TClassSymbol* forward, uint16_t prefixFlags) {
     State& s = *s_;
-    if (tok().Peek(ttSEMI)) {
+    // static, abstract or sealed, external ['name'], partial.
+    uint16_t flags = prefixFlags;
+    if (tok().Take(ttSTATIC)) flags |= csfStatic;
+    if (tok().Take(ttABSTRACT)) flags |= csfAbstract;
+    else if (tok().Take(ttSEALED)) flags |= csfSealed;
+    if (tok().Take(ttEXTERNAL)) {
+        flags |= csfExternal;
+        if (tok().Peek(ttStrVal)) tok().Advance();
+    }
+    if (tok().Take(ttPARTIAL)) flags |= csfPartial;
+    constexpr uint16_t kModifiers = csfStatic | csfAbstract | csfSealed | csfExternal | csfPartial;
+    if (forward && forward->IsPartial() && !forward->AwaitsDefinition()) {
+        // A partial class goes on: same modifiers, same ancestor, more members.
+        if (!(flags & csfPartial)) msgs().ReportHint(pos, u"Previous declaration of class was \"partial\"");
+        else if ((forward->ClassFlags & kModifiers) != flags)
+            msgs().ReportError(pos, u"Modifiers do not match previous \"partial\" declaration of class");
+        const std::vector<TInterfaceSymbol*> interfaces = readClassAncestry(*forward);
+        if (!tok().Peek(ttSEMI)) compileClassMembers(*forward);
+        bindClassInterfaces(*forward, interfaces, pos);
+        return forward;
+    }
+    if (forward && (flags & csfPartial)) msgs().ReportError(pos, u"Previous declaration of class was not \"partial\"");
+    if (tok().Peek(ttSEMI) && !(flags & csfPartial)) {
         if (name.isEmpty()) msgs().ReportError(pos, u"Anonymous classes must be fully defined");
         if (forward) {
             msgs().ReportErrorFmt(pos, u"There is already a forward declaration of the \"%s\" class", {Variant(name)});
@@ -48,8 +70,7 @@ Ref<TTypeSymbol> TcwsCompiler::compileClassDeclaration(const UnicodeString& name
     if (forward) cls->ClearForwardPosition();
     // Known by its name from here on, so that its members may refer to it.
     else if (!name.isEmpty()) s.Table->Adopt(cls.get());
-    if (tok().Take(ttABSTRACT)) cls->SetClassFlag(csfAbstract);
-    else if (tok().Take(ttSEALED)) cls->SetClassFlag(csfSealed);
+    cls->ClassFlags = uint16_t(cls->ClassFlags | flags);
     const std::vector<TInterfaceSymbol*> interfaces = readClassAncestry(*cls);
     if (!tok().Peek(ttSEMI)) compileClassMembers(*cls);
     bindClassInterfaces(*cls, interfaces, pos);
@@ -106,7 +127,13 @@ std::vector<TInterfaceSymbol*> TcwsCompiler::readClassAncestry(TClassSymbol& cls
         }
         if (!tok().Take(ttBRIGHT)) msgs().ReportAbort(tok().LastPos(), u"\")\" expected");
     }
-    if (ancestor && !cls.Ancestor()) cls.SetParent(*ancestor);
+    if (cls.Ancestor()) {
+        if (ancestor != root && ancestor != cls.Ancestor()) msgs().ReportError(tok().LastPos(), u"Class ancestor does not match with previous declaration");
+    } else if (ancestor) {
+        if (cls.IsStatic() && !ancestor->IsStatic() && ancestor != root)
+            msgs().ReportErrorFmt(tok().LastPos(), u"Class \"%s\" is not static, cannot inherit as static", {Variant(ancestor->Name)});
+        cls.SetParent(*ancestor);
+    }
     return interfaces;
 }
 

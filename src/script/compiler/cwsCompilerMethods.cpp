@@ -35,6 +35,8 @@ TMethodSymbol* TcwsCompiler::compileMethodDeclaration(TCompositeTypeSymbol& owne
     TSymbol* existing = owner.Members()->LookupOwn(name.view());
     if (existing && !dynamic_cast<TMethodSymbol*>(existing)) reportMemberClash(namePos, name, *existing);
 
+    if (!isClassMethod && owner.DeclaredStatic())
+        msgs().ReportErrorFmt(namePos, u"Class \"%s\" is static, no instances allowed", {Variant(owner.Name)});
     Ref<TSourceMethodSymbol> method = owner.MakeMethod(kindOf(kindToken), visibility, isClassMethod);
     method->Name = name;
     method->SetDeclaredAt(namePos);

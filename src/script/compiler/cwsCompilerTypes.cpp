@@ -34,7 +34,8 @@ void TcwsCompiler::compileTypeSection() {
         }
         TSymbol* existing = s.Table->LookupOwn(name.view());
         auto* forward = dynamic_cast<TClassSymbol*>(existing);
-        if (forward && (!forward->AwaitsDefinition() || !tok().Peek(ttCLASS))) forward = nullptr;
+        const bool classFollows = tok().Peek(ttCLASS) || tok().Peek(ttSTATIC) || tok().Peek(ttPARTIAL);
+        if (forward && ((!forward->AwaitsDefinition() && !forward->IsPartial()) || !classFollows)) forward = nullptr;
         auto* forwardInterface = dynamic_cast<TInterfaceSymbol*>(existing);
         if (forwardInterface && (!forwardInterface->AwaitsDefinition() || !tok().Peek(ttINTERFACE))) forwardInterface = nullptr;
         if (s.Config->SystemSymbols().Table().LookupOwn(name.view()) || isReservedName(name.view()))
@@ -46,7 +47,12 @@ void TcwsCompiler::compileTypeSection() {
         else if (existing && !forward && !forwardInterface)
             msgs().ReportErrorFmt(namePos, u"Name \"%s\" already exists", {Variant(name)});
         Ref<TTypeSymbol> type;
-        if (tok().Peek(ttCLASS)) {
+        if (tok().Peek(ttSTATIC) || tok().Peek(ttPARTIAL)) {
+            const uint16_t prefix = tok().Peek(ttSTATIC) ? csfStatic : csfPartial;
+            tok().Advance();
+            if (!tok().Take(ttCLASS)) msgs().ReportAbort(tok().LastPos(), u"CLASS expected");
+            type = compileClassDeclaration(name, namePos, forward, prefix);
+        } else if (tok().Peek(ttCLASS)) {
             tok().Advance();
             type = compileClassReference(name, namePos, forward);
         } else if (tok().Take(ttINTERFACE)) {
