@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "script/runtime/cwsScriptObjects.h"
+#include "script/symbols/cwsClassSymbols.h"
 #include "script/symbols/cwsMemberSymbols.h"
 
 namespace cws {
@@ -27,15 +28,25 @@ TFieldExpr::TFieldExpr(const TScriptPos& pos, TTypedExpr* objectExpr, TFieldSymb
 
 int32_t TFieldExpr::offset() const noexcept { return Field->CellOffset; }
 
+// An array of a derived class seen as an array of its base can be given a base object: the field
+// then lies beyond that object's cells and is never read.
+void TFieldExpr::RequireField(TcwsExecution& exec, const IScriptObj* object) const {
+    RequireObject(exec, object);
+    if (offset() + Field->TypeRef->CellCount <= object->CellCapacity()) return;
+    const TClassSymbol* cls = object->ObjectClass();
+    FailWith(exec, u"Cannot cast instance of type \"" + (cls ? cls->Name : UnicodeString()) + u"\" to class \"" +
+                       (Field->Owner ? Field->Owner->Name : UnicodeString()) + u"\"");
+}
+
 Ref<IScriptObj> TFieldExpr::RequiredObject(TcwsExecution& exec) {
     Ref<IScriptObj> object = ObjectExpr->ComputeObject(exec);
-    RequireObject(exec, object.get());
+    RequireField(exec, object.get());
     return object;
 }
 
 Ref<IScriptObj> TFieldVarExpr::RequiredObject(TcwsExecution& exec) {
     Ref<IScriptObj> object(static_cast<TObjectVarExpr*>(ObjectExpr)->PeekObject(exec));
-    RequireObject(exec, object.get());
+    RequireField(exec, object.get());
     return object;
 }
 
@@ -47,7 +58,7 @@ IScriptObj* TFieldExpr::ObjectForRead(TcwsExecution& exec, Ref<IScriptObj>& keep
 // Reading a field releases nothing, so the variable's own reference keeps the object.
 IScriptObj* TFieldVarExpr::ObjectForRead(TcwsExecution& exec, Ref<IScriptObj>&) {
     IScriptObj* object = static_cast<TObjectVarExpr*>(ObjectExpr)->PeekObject(exec);
-    RequireObject(exec, object);
+    RequireField(exec, object);
     return object;
 }
 

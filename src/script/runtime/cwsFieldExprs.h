@@ -65,6 +65,8 @@ public:
     virtual Ref<IScriptObj> RequiredObject(TcwsExecution& exec);
     // The object for a read: borrowed where something else holds it for certain, else kept.
     virtual IScriptObj* ObjectForRead(TcwsExecution& exec, Ref<IScriptObj>& keep);
+    // The object exists, is not destroyed, and holds the field's cells.
+    void RequireField(TcwsExecution& exec, const IScriptObj* object) const;
 
     TTypedExpr* ObjectExpr;
     TFieldSymbol* Field;
