@@ -103,8 +103,11 @@ TTypedExpr* TcwsCompiler::memberField(const TScriptPos& pos, TTypedExpr* base, T
 
 TTypedExpr* TcwsCompiler::objectField(const TScriptPos& pos, TTypedExpr* object, TFieldSymbol* field) {
     TNodeArena& arena = s_->Program->Arena();
-    if (typeid(*object) == typeid(TObjectVarExpr)) return arena.New<TFieldVarExpr>(pos, static_cast<TObjectVarExpr*>(object), field);
-    return arena.New<TFieldExpr>(pos, object, field);
+    // A read-only field is written by the methods of the class that declares it.
+    auto* method = dynamic_cast<TMethodSymbol*>(s_->CurrentRoutine);
+    const TFieldWriteMode mode = method && method->Owner == field->Owner ? TFieldWriteMode::fwmWritable : TFieldWriteMode::fwmAsField;
+    if (typeid(*object) == typeid(TObjectVarExpr)) return arena.New<TFieldVarExpr>(pos, static_cast<TObjectVarExpr*>(object), field, mode);
+    return arena.New<TFieldExpr>(pos, object, field, mode);
 }
 
 // A method called on an object or a class reference: the call form follows from the method's

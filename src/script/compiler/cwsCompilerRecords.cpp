@@ -132,6 +132,7 @@ void TcwsCompiler::compileFieldDeclaration(TStructuredTypeSymbol& owner, TcwsVis
         msgs().ReportError(tok().LastPos(), u"Colon \":\" expected");
     }
     if (!type) type = s.Types->TypVariant;
+    std::vector<TFieldSymbol*> declared;
     for (size_t i = 0; i < names.size(); ++i) {
         if (TSymbol* existing = owner.Members()->LookupOwn(names[i].view())) {
             reportMemberClash(positions[i], names[i], *existing);
@@ -140,8 +141,21 @@ void TcwsCompiler::compileFieldDeclaration(TStructuredTypeSymbol& owner, TcwsVis
         auto field = makeRef<TFieldSymbol>(names[i], type, visibility);
         field->InitialValue = initialValue;
         owner.AdoptField(field);
+        declared.push_back(field.get());
     }
     if (!tok().Take(ttSEMI) && !tok().Peek(ttEND)) msgs().ReportError(tok().LastPos(), u"\";\" expected");
+    // In a class, "readonly;" after the declaration marks its fields; a readonly that is not
+    // followed by ";" names the next field.
+    if (owner.HasReferenceSemantics() && tok().Peek(ttREADONLY)) {
+        const TScriptPos readonlyPos = tok().GetToken()->Pos;
+        const UnicodeString word = tok().GetToken()->Str;
+        tok().Advance();
+        if (tok().Take(ttSEMI)) {
+            for (TFieldSymbol* field : declared) field->ReadOnly = true;
+        } else {
+            tok().InjectName(readonlyPos, word);
+        }
+    }
 }
 
 // A member name used twice: the message names the kind of the member already there.
