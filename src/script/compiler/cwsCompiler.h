@@ -274,6 +274,9 @@ private:
     void compileClassMembers(TClassSymbol& cls);
     void readClassMethodDirectives(TClassSymbol& cls, TMethodSymbol& method, const TScriptPos& namePos, bool& isOverload);
     void compileClassOperator(TClassSymbol& cls);
+    bool readVisibility(TcwsVisibility& visibility, bool quietRepeat, TcwsHintsLevel level, const char16_t* refusedProtected);
+    bool compileTypeMember(TCompositeTypeSymbol& owner, TcwsVisibility visibility, bool& classMethod);
+    void readNameList(std::vector<UnicodeString>& names, std::vector<TScriptPos>& positions);
     // x in obj and obj op= x through the class's operators; nil when the class has none for it.
     TTypedExpr* classOperatorCall(const TScriptPos& pos, TTokenType token, TTypedExpr* object, TTypedExpr* operand);
     void checkOverride(TMethodSymbol& method, TMethodSymbol* inherited, const TScriptPos& pos);

@@ -18,15 +18,6 @@ namespace cws {
 
 namespace {
 
-TcwsVisibility visibilityOf(TTokenType token) {
-    switch (token) {
-    case ttPRIVATE: return TcwsVisibility::cvPrivate;
-    case ttPROTECTED: return TcwsVisibility::cvProtected;
-    case ttPUBLIC: return TcwsVisibility::cvPublic;
-    default: return TcwsVisibility::cvPublished;
-    }
-}
-
 } // namespace
 
 // After "class": a forward declaration ("class;"), or modifiers, the ancestry in parentheses and
@@ -139,22 +130,14 @@ std::vector<TInterfaceSymbol*> TcwsCompiler::readClassAncestry(TClassSymbol& cls
 
 // Members up to "end", starting published.
 void TcwsCompiler::compileClassMembers(TClassSymbol& cls) {
-    static const TTokenTypes kVisibilities{ttPRIVATE, ttPROTECTED, ttPUBLIC, ttPUBLISHED};
     static const TTokenTypes kMethods{ttPROCEDURE, ttFUNCTION, ttMETHOD, ttCONSTRUCTOR, ttDESTRUCTOR};
-    static const TTokenTypes kClassMethods{ttPROCEDURE, ttFUNCTION, ttMETHOD};
     static const TTokenTypes kNotYetRead{ttTYPE, ttALEFT};
     TcwsVisibility visibility = TcwsVisibility::cvPublished;
     bool first = true;
     while (!tok().Take(ttEND)) {
         if (!tok().MoreTokens()) msgs().ReportAbort(tok().LastPos(), u"END expected");
         const TScriptPos memberPos = tok().GetToken()->Pos;
-        if (const TTokenType token = tok().PeekAny(kVisibilities); token != ttNone) {
-            tok().Advance();
-            const TcwsVisibility requested = visibilityOf(token);
-            if (requested == visibility && !first)
-                msgs().ReportHintFmt(memberPos, u"Redundant specifier, visibility is already \"%s\"",
-                                     {Variant(UnicodeString(TokenSpelling(token)))}, TcwsHintsLevel::hlStrict);
-            visibility = requested;
+        if (readVisibility(visibility, first, TcwsHintsLevel::hlStrict, nullptr)) {
             first = false;
             continue;
         }
@@ -164,41 +147,8 @@ void TcwsCompiler::compileClassMembers(TClassSymbol& cls) {
             compileMethodDeclaration(cls, visibility, kind, false);
             continue;
         }
-        if (tok().Take(ttPROPERTY)) {
-            compilePropertyDeclaration(cls, visibility);
-            continue;
-        }
-        if (tok().Take(ttCONST)) {
-            compileClassConstDeclaration(cls, visibility);
-            continue;
-        }
-        if (tok().Take(ttOPERATOR)) {
-            compileClassOperator(cls);
-            continue;
-        }
-        if (tok().Take(ttCLASS)) {
-            if (tok().Take(ttOPERATOR)) {
-                compileClassOperator(cls);
-                continue;
-            }
-            if (tok().Take(ttPROPERTY)) {
-                compilePropertyDeclaration(cls, visibility);
-                continue;
-            }
-            if (tok().Take(ttVAR)) {
-                compileClassVarDeclaration(cls, visibility);
-                continue;
-            }
-            if (tok().Take(ttCONST)) {
-                compileClassConstDeclaration(cls, visibility);
-                continue;
-            }
-            const TTokenType kind = tok().PeekAny(kClassMethods);
-            if (kind == ttNone) msgs().ReportAbort(tok().LastPos(), u"PROCEDURE or FUNCTION expected");
-            tok().Advance();
-            compileMethodDeclaration(cls, visibility, kind, true);
-            continue;
-        }
+        bool classMethod = false;
+        if (compileTypeMember(cls, visibility, classMethod)) continue;
         if (tok().PeekAny(kNotYetRead) != ttNone)
             msgs().ReportAbort(memberPos, u"Class members other than fields and methods are not supported yet");
         compileFieldDeclaration(cls, visibility);
@@ -223,12 +173,7 @@ void TcwsCompiler::compileClassVarDeclaration(TCompositeTypeSymbol& cls, TcwsVis
     do {
         std::vector<UnicodeString> names;
         std::vector<TScriptPos> positions;
-        do {
-            if (!tok().PeekIdentifier()) msgs().ReportAbort(tok().LastPos(), u"Name expected");
-            names.push_back(tok().GetToken()->Str);
-            positions.push_back(tok().GetToken()->Pos);
-            tok().Advance();
-        } while (tok().Take(ttCOMMA));
+        readNameList(names, positions);
         TTypeSymbol* type = nullptr;
         if (tok().Take(ttCOLON)) type = readTypeName();
         TTypedExpr* value = nullptr;

@@ -31,44 +31,21 @@ Ref<TTypeSymbol> TcwsCompiler::compileHelperDeclaration(const UnicodeString& nam
     auto helper = makeRef<THelperSymbol>(name, helped, strict, s.CurrentUnit);
     if (!name.isEmpty()) s.Table->Adopt(helper.get());
 
-    static const TTokenTypes kVisibilities{ttPRIVATE, ttPROTECTED, ttPUBLIC, ttPUBLISHED};
     static const TTokenTypes kMethods{ttPROCEDURE, ttFUNCTION, ttMETHOD};
     TcwsVisibility visibility = TcwsVisibility::cvPublic;
     while (!tok().Take(ttEND)) {
         if (!tok().MoreTokens()) msgs().ReportAbort(tok().LastPos(), u"END expected");
         const TScriptPos memberPos = tok().GetToken()->Pos;
-        if (const TTokenType token = tok().PeekAny(kVisibilities); token != ttNone) {
-            tok().Advance();
-            if (token == ttPROTECTED) {
-                msgs().ReportError(memberPos, u"Helpers do not supported \"protected\" visibility specifier");
-                continue;
-            }
-            const TcwsVisibility requested = token == ttPRIVATE ? TcwsVisibility::cvPrivate
-                                             : token == ttPUBLIC ? TcwsVisibility::cvPublic
-                                                                 : TcwsVisibility::cvPublished;
-            if (requested == visibility)
-                msgs().ReportHintFmt(memberPos, u"Redundant specifier, visibility is already \"%s\"",
-                                     {Variant(UnicodeString(TokenSpelling(token)))}, TcwsHintsLevel::hlNormal);
-            visibility = requested;
+        if (readVisibility(visibility, false, TcwsHintsLevel::hlNormal, u"Helpers do not supported \"protected\" visibility specifier"))
             continue;
-        }
         if (const TTokenType method = tok().PeekAny(kMethods); method != ttNone) {
             tok().Advance();
             compileMethodDeclaration(*helper, visibility, method, false);
             continue;
         }
-        if (tok().Take(ttCLASS)) {
-            const TTokenType method = tok().PeekAny(kMethods);
-            if (method == ttNone) msgs().ReportAbort(tok().LastPos(), u"PROCEDURE or FUNCTION expected");
-            tok().Advance();
-            compileMethodDeclaration(*helper, visibility, method, true);
-            continue;
-        }
-        if (tok().Take(ttPROPERTY)) {
-            compilePropertyDeclaration(*helper, visibility);
-            continue;
-        }
-        msgs().ReportAbort(memberPos, u"Helper members other than methods and properties are not supported yet");
+        bool classMethod = false;
+        if (compileTypeMember(*helper, visibility, classMethod)) continue;
+        msgs().ReportAbort(memberPos, u"Helper members other than methods, constants and properties are not supported yet");
     }
     return helper;
 }

@@ -13,19 +13,6 @@
 
 namespace cws {
 
-namespace {
-
-TcwsVisibility visibilityOf(TTokenType token) {
-    switch (token) {
-    case ttPRIVATE: return TcwsVisibility::cvPrivate;
-    case ttPROTECTED: return TcwsVisibility::cvProtected;
-    case ttPUBLISHED: return TcwsVisibility::cvPublished;
-    default: return TcwsVisibility::cvPublic;
-    }
-}
-
-} // namespace
-
 // record [external] members end. Named members start public, those of an anonymous record
 // published.
 Ref<TTypeSymbol> TcwsCompiler::compileRecordDeclaration(const UnicodeString& name, const TScriptPos& pos) {
@@ -35,52 +22,17 @@ Ref<TTypeSymbol> TcwsCompiler::compileRecordDeclaration(const UnicodeString& nam
     if (!name.isEmpty()) s.Table->Adopt(record.get());
     if (tok().Take(ttEXTERNAL)) record->SetRecordFlag(rsfExternal);
     TcwsVisibility visibility = name.isEmpty() ? TcwsVisibility::cvPublished : TcwsVisibility::cvPublic;
-    static const TTokenTypes kVisibilities{ttPRIVATE, ttPROTECTED, ttPUBLIC, ttPUBLISHED};
     static const TTokenTypes kMembersNotYetRead{ttCONSTRUCTOR, ttDESTRUCTOR, ttOPERATOR, ttTYPE};
     static const TTokenTypes kMethods{ttPROCEDURE, ttFUNCTION, ttMETHOD};
     bool methodsSeen = false;
     while (!tok().Take(ttEND)) {
         if (!tok().MoreTokens()) msgs().ReportAbort(tok().LastPos(), u"END expected");
         const TScriptPos memberPos = tok().GetToken()->Pos;
-        if (const TTokenType token = tok().PeekAny(kVisibilities); token != ttNone) {
-            tok().Advance();
-            if (token == ttPROTECTED) {
-                msgs().ReportError(memberPos, u"Records do not supported \"protected\" visibility specifier");
-                continue;
-            }
-            const TcwsVisibility requested = visibilityOf(token);
-            if (requested == visibility)
-                msgs().ReportHintFmt(memberPos, u"Redundant specifier, visibility is already \"%s\"",
-                                     {Variant(UnicodeString(TokenSpelling(token)))}, TcwsHintsLevel::hlNormal);
-            visibility = requested;
+        if (readVisibility(visibility, false, TcwsHintsLevel::hlNormal, u"Records do not supported \"protected\" visibility specifier"))
             continue;
-        }
-        if (tok().Take(ttCONST)) {
-            compileClassConstDeclaration(*record, visibility);
-            continue;
-        }
-        if (tok().Take(ttPROPERTY)) {
-            compilePropertyDeclaration(*record, visibility);
-            continue;
-        }
-        if (tok().Take(ttCLASS)) {
-            if (tok().Take(ttVAR)) {
-                compileClassVarDeclaration(*record, visibility);
-                continue;
-            }
-            if (tok().Take(ttCONST)) {
-                compileClassConstDeclaration(*record, visibility);
-                continue;
-            }
-            if (tok().Take(ttPROPERTY)) {
-                compilePropertyDeclaration(*record, visibility);
-                continue;
-            }
-            const TTokenType kind = tok().PeekAny(kMethods);
-            if (kind == ttNone) msgs().ReportAbort(tok().LastPos(), u"PROCEDURE or FUNCTION expected");
-            tok().Advance();
-            methodsSeen = true;
-            compileMethodDeclaration(*record, visibility, kind, true);
+        bool classMethod = false;
+        if (compileTypeMember(*record, visibility, classMethod)) {
+            methodsSeen = methodsSeen || classMethod;
             continue;
         }
         if (tok().PeekAny(kMembersNotYetRead) != ttNone)
@@ -105,12 +57,7 @@ void TcwsCompiler::compileFieldDeclaration(TStructuredTypeSymbol& owner, TcwsVis
     State& s = *s_;
     std::vector<UnicodeString> names;
     std::vector<TScriptPos> positions;
-    do {
-        if (!tok().PeekIdentifier()) msgs().ReportAbort(tok().LastPos(), u"Name expected");
-        names.push_back(tok().GetToken()->Str);
-        positions.push_back(tok().GetToken()->Pos);
-        tok().Advance();
-    } while (tok().Take(ttCOMMA));
+    readNameList(names, positions);
     TTypeSymbol* type = nullptr;
     const bool typed = tok().Take(ttCOLON);
     // The type being declared is not a name yet, and could not hold itself anyway.
