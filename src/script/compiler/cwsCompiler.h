@@ -272,8 +272,10 @@ private:
     TTypedExpr* compileInterfaceMember(TTypedExpr* node, TInterfaceSymbol& intf, const UnicodeString& name,
                                        const TScriptPos& pos, bool forWrite);
     void compileClassMembers(TClassSymbol& cls);
+    void compileClassMemberList(TClassSymbol& cls);
     void readClassMethodDirectives(TClassSymbol& cls, TMethodSymbol& method, const TScriptPos& namePos, bool& isOverload);
     void compileClassOperator(TClassSymbol& cls);
+    void compileNestedTypes(TCompositeTypeSymbol& owner);
     bool readVisibility(TcwsVisibility& visibility, bool quietRepeat, TcwsHintsLevel level, const char16_t* refusedProtected);
     bool compileTypeMember(TCompositeTypeSymbol& owner, TcwsVisibility visibility, bool& classMethod);
     void readNameList(std::vector<UnicodeString>& names, std::vector<TScriptPos>& positions);
@@ -295,8 +297,8 @@ private:
                                 std::vector<TTypedExpr*> args, std::vector<TScriptPos>& positions);
     // A field of an object or of a record value.
     TTypedExpr* memberField(const TScriptPos& pos, TTypedExpr* base, TFieldSymbol* field);
-    void compilePropertyDeclaration(TCompositeTypeSymbol& owner, TcwsVisibility visibility);
-    TSymbol* readPropertyAccessor(TCompositeTypeSymbol& owner, TPropertySymbol& property, bool write);
+    void compilePropertyDeclaration(TCompositeTypeSymbol& owner, TcwsVisibility visibility, bool isClass = false);
+    TSymbol* readPropertyAccessor(TCompositeTypeSymbol& owner, TPropertySymbol& property, bool write, bool isClass);
     TTypedExpr* compilePropertyAccess(const TScriptPos& pos, TTypedExpr* base, TPropertySymbol& property, bool classSide,
                                       bool forWrite, bool bracketsRead);
     TTypedExpr* compileInherited(const TScriptPos& pos);
@@ -344,7 +346,8 @@ private:
     TFuncSymbol* selectOverload(const UnicodeString& name, const TScriptPos& pos, const std::vector<TFuncSymbol*>& candidates,
                                 const std::vector<TTypedExpr*>& args);
     void warnIfDeprecated(const TFuncSymbol& routine, const TScriptPos& pos);
-    void compileTypeSection();
+    // Inside a type, the section also ends at a visibility word.
+    void compileTypeSection(bool insideType = false);
     Ref<TTypeSymbol> compileTypeDefinition(const UnicodeString& name);
     Ref<TTypeSymbol> compileEnumeration(const UnicodeString& name, TEnumerationSymbolStyle style);
     Ref<TTypeSymbol> compileSetType(const UnicodeString& name);

@@ -130,8 +130,19 @@ std::vector<TInterfaceSymbol*> TcwsCompiler::readClassAncestry(TClassSymbol& cls
 
 // Members up to "end", starting published.
 void TcwsCompiler::compileClassMembers(TClassSymbol& cls) {
+    TCompositeTypeSymbol* enclosing = std::exchange(s_->DeclaringType, &cls);
+    try {
+        compileClassMemberList(cls);
+    } catch (...) {
+        s_->DeclaringType = enclosing;
+        throw;
+    }
+    s_->DeclaringType = enclosing;
+}
+
+void TcwsCompiler::compileClassMemberList(TClassSymbol& cls) {
     static const TTokenTypes kMethods{ttPROCEDURE, ttFUNCTION, ttMETHOD, ttCONSTRUCTOR, ttDESTRUCTOR};
-    static const TTokenTypes kNotYetRead{ttTYPE, ttALEFT};
+    static const TTokenTypes kNotYetRead{ttALEFT};
     TcwsVisibility visibility = TcwsVisibility::cvPublished;
     bool first = true;
     while (!tok().Take(ttEND)) {
@@ -149,6 +160,10 @@ void TcwsCompiler::compileClassMembers(TClassSymbol& cls) {
         }
         bool classMethod = false;
         if (compileTypeMember(cls, visibility, classMethod)) continue;
+        if (tok().Take(ttTYPE)) {
+            compileNestedTypes(cls);
+            continue;
+        }
         if (tok().PeekAny(kNotYetRead) != ttNone)
             msgs().ReportAbort(memberPos, u"Class members other than fields and methods are not supported yet");
         compileFieldDeclaration(cls, visibility);
@@ -206,6 +221,23 @@ void TcwsCompiler::compileClassVarDeclaration(TCompositeTypeSymbol& cls, TcwsVis
         }
         if (!tok().Take(ttSEMI) && !tok().Peek(ttEND)) msgs().ReportError(tok().LastPos(), u"\";\" expected");
     } while (tok().PeekIdentifier() && !tok().Peek(ttEND));
+}
+
+// type Name = ...; inside a class: the types become members, while names of the enclosing scope
+// stay visible to their declarations.
+void TcwsCompiler::compileNestedTypes(TCompositeTypeSymbol& owner) {
+    TSymbolTable* outer = s_->Table;
+    owner.Members()->AttachParent(outer);
+    enterScope(owner.Members());
+    try {
+        compileTypeSection(true);
+    } catch (...) {
+        leaveScope();
+        owner.Members()->DetachParent(outer);
+        throw;
+    }
+    leaveScope();
+    owner.Members()->DetachParent(outer);
 }
 
 // The directives of a method inside a class that concern inheritance; the hiding of a virtual

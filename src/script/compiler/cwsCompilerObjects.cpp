@@ -82,6 +82,9 @@ TTypedExpr* TcwsCompiler::compileObjectMember(TTypedExpr* node, TClassSymbol& cl
         return s_->Program->Arena().New<TConstExpr>(pos, constant->TypeRef, *constant->ValueCells);
     }
     if (auto* variable = dynamic_cast<TClassVarSymbol*>(member)) return makeVariableNode(pos, variable);
+    if (auto* type = dynamic_cast<TTypeSymbol*>(member); type && classSide) {
+        if (auto* nested = dynamic_cast<TClassSymbol*>(type->ResolvedType())) return classReference(pos, *nested);
+    }
     if (classSide) msgs().ReportAbort(pos, u"Class method or constructor expected");
     msgs().ReportAbortFmt(pos, u"There is no accessible member with name \"%s\" for type %s", {Variant(name), Variant(typeName(node->Typ))});
 }

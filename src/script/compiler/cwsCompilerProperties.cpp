@@ -36,7 +36,7 @@ bool accessorParamsFit(const TMethodSymbol& method, const TPropertySymbol& prope
 } // namespace
 
 // property Name[index parameters]: Type [index N] [read R] [write W]; [default;]
-void TcwsCompiler::compilePropertyDeclaration(TCompositeTypeSymbol& owner, TcwsVisibility visibility) {
+void TcwsCompiler::compilePropertyDeclaration(TCompositeTypeSymbol& owner, TcwsVisibility visibility, bool isClass) {
     State& s = *s_;
     if (!tok().PeekIdentifier()) msgs().ReportAbort(tok().LastPos(), u"Name expected");
     const UnicodeString name = tok().GetToken()->Str;
@@ -73,8 +73,8 @@ void TcwsCompiler::compilePropertyDeclaration(TCompositeTypeSymbol& owner, TcwsV
         else
             msgs().ReportError(valuePos, u"Constant expression expected");
     }
-    if (tok().Take(ttREAD)) property->Reader = readPropertyAccessor(owner, *property, false);
-    if (tok().Take(ttWRITE)) property->Writer = readPropertyAccessor(owner, *property, true);
+    if (tok().Take(ttREAD)) property->Reader = readPropertyAccessor(owner, *property, false, isClass);
+    if (tok().Take(ttWRITE)) property->Writer = readPropertyAccessor(owner, *property, true, isClass);
     if (!property->Reader && !property->Writer) msgs().ReportError(namePos, u"Neither \"read\" nor \"write\" directive found");
     if (!tok().Take(ttSEMI)) msgs().ReportError(tok().LastPos(), u"\";\" expected");
     owner.AdoptProperty(property);
@@ -93,7 +93,7 @@ void TcwsCompiler::compilePropertyDeclaration(TCompositeTypeSymbol& owner, TcwsV
 }
 
 // A field or a method of the owner named after read or write, checked against the property.
-TSymbol* TcwsCompiler::readPropertyAccessor(TCompositeTypeSymbol& owner, TPropertySymbol& property, bool write) {
+TSymbol* TcwsCompiler::readPropertyAccessor(TCompositeTypeSymbol& owner, TPropertySymbol& property, bool write, bool isClass) {
     if (!tok().PeekIdentifier()) msgs().ReportAbort(tok().LastPos(), u"Name expected");
     const UnicodeString name = tok().GetToken()->Str;
     const TScriptPos pos = tok().GetToken()->Pos;
@@ -104,6 +104,25 @@ TSymbol* TcwsCompiler::readPropertyAccessor(TCompositeTypeSymbol& owner, TProper
         return nullptr;
     }
     TTypeSymbol* type = resolved(property.TypeRef);
+    if (auto* variable = dynamic_cast<TClassVarSymbol*>(member)) {
+        if (resolved(variable->TypeRef) != type) {
+            msgs().ReportErrorFmt(pos, write ? u"Symbol \"%s\" has an incompatible type" : u"Field/method \"%s\" has an incompatible type",
+                                  {Variant(name)});
+            return nullptr;
+        }
+        return variable;
+    }
+    if (isClass) {
+        auto* method = dynamic_cast<TMethodSymbol*>(member);
+        if (dynamic_cast<TFieldSymbol*>(member)) {
+            msgs().ReportError(pos, u"Class member expected");
+            return nullptr;
+        }
+        if (method && !method->IsClassMethod()) {
+            msgs().ReportError(pos, u"Class method or constructor expected");
+            return nullptr;
+        }
+    }
     if (auto* field = dynamic_cast<TFieldSymbol*>(member)) {
         if (property.HasIndexParams()) {
             msgs().ReportError(pos, write ? u"Procedure expected" : u"Function expected");
@@ -185,6 +204,7 @@ TTypedExpr* TcwsCompiler::compilePropertyAccess(const TScriptPos& pos, TTypedExp
     const TTokenType op = forWrite ? tok().PeekAny(kAssignOperators) : ttNone;
     if (op == ttNone) {
         if (auto* field = dynamic_cast<TFieldSymbol*>(property.Reader)) return memberField(pos, base, field);
+        if (auto* variable = dynamic_cast<TClassVarSymbol*>(property.Reader)) return makeVariableNode(pos, variable);
         if (auto* method = dynamic_cast<TMethodSymbol*>(property.Reader))
             return accessorCall(pos, *method, base, classSide, std::move(args), positions);
         msgs().ReportError(pos, property.Writer ? u"Cannot read a write only property" : u"Property cannot be read-accessed");
@@ -194,7 +214,9 @@ TTypedExpr* TcwsCompiler::compilePropertyAccess(const TScriptPos& pos, TTypedExp
     tok().Advance();
     if (op != ttASSIGN) msgs().ReportError(opPos, u"Cannot use combined assignment on property");
     TTypedExpr* value = compileExpression(property.TypeRef);
-    if (auto* field = dynamic_cast<TFieldSymbol*>(property.Writer)) {
+    if (auto* variable = dynamic_cast<TClassVarSymbol*>(property.Writer)) {
+        s.PendingStatement = makeAssignment(opPos, ttASSIGN, makeVariableNode(pos, variable), value);
+    } else if (auto* field = dynamic_cast<TFieldSymbol*>(property.Writer)) {
         s.PendingStatement = makeAssignment(opPos, ttASSIGN, static_cast<TDataExpr*>(memberField(pos, base, field)), value);
     } else if (auto* method = dynamic_cast<TMethodSymbol*>(property.Writer)) {
         args.push_back(value);

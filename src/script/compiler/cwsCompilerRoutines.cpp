@@ -348,6 +348,7 @@ TTypeSymbol* TcwsCompiler::readTypeName() {
     UnicodeString name = tok().GetToken()->Str;
     tok().Advance();
     TTypeSymbol* type = s_->Table->LookupType(name.view(), TcwsVisibility::cvMagic);
+    if (!type && s_->DeclaringType) type = s_->DeclaringType->Members()->LookupType(name.view(), TcwsVisibility::cvMagic);
     if (tok().Peek(ttDOT)) {
         // Unit.Type
         TSymbol* symbol = resolveUnitMember(s_->Table->LookupScoped(name.view(), TcwsVisibility::cvMagic), name, pos);
@@ -355,6 +356,19 @@ TTypeSymbol* TcwsCompiler::readTypeName() {
         if (type && !type->DenotesType()) type = nullptr;
     }
     if (!type) msgs().ReportAbortFmt(pos, u"Unknown name \"%s\"", {Variant(name)});
+    // Outer.Inner: a type declared inside a class.
+    while (tok().Peek(ttDOT)) {
+        auto* outer = dynamic_cast<TCompositeTypeSymbol*>(type->ResolvedType());
+        if (!outer) break;
+        tok().Advance();
+        if (!tok().PeekIdentifier()) msgs().ReportAbort(tok().LastPos(), u"Name expected");
+        const UnicodeString inner = tok().GetToken()->Str;
+        auto* nested = dynamic_cast<TTypeSymbol*>(outer->Members()->LookupScoped(inner.view(), TcwsVisibility::cvMagic));
+        if (!nested || !nested->DenotesType())
+            msgs().ReportAbortFmt(tok().GetToken()->Pos, u"Unknown name \"%s.%s\"", {Variant(outer->Name), Variant(inner)});
+        tok().Advance();
+        type = nested;
+    }
     return type;
 }
 

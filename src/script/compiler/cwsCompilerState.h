@@ -17,6 +17,7 @@
 namespace cws {
 
 class TStringUnifier;
+class TCompositeTypeSymbol;
 
 // The special functions' names, which no declaration may take.
 bool isReservedName(std::u16string_view name);
@@ -70,6 +71,8 @@ struct TcwsCompiler::State {
     // The program or routine body being compiled and its frame level (0 for the main program).
     TcwsProgram* CurrentProgram = nullptr;
     TFuncSymbol* CurrentRoutine = nullptr;
+    // The class whose members are being read: its nested types name the types of later members.
+    TCompositeTypeSymbol* DeclaringType = nullptr;
     int Level = 0;
     // How deeply operands and statements are nested right now; the compiler and the run both
     // recurse along it, so it is bounded to keep a hostile macro from exhausting the C++ stack.

@@ -55,7 +55,7 @@ bool TcwsCompiler::compileTypeMember(TCompositeTypeSymbol& owner, TcwsVisibility
     } else if (tok().Take(ttCONST)) {
         compileClassConstDeclaration(owner, visibility);
     } else if (tok().Take(ttPROPERTY)) {
-        compilePropertyDeclaration(owner, visibility);
+        compilePropertyDeclaration(owner, visibility, true);
     } else if (cls && tok().Take(ttOPERATOR)) {
         compileClassOperator(*cls);
     } else {

@@ -17,9 +17,11 @@ namespace cws {
 
 // type Name = ...; [Name = ...;] — the section ends at the first name not followed by "=", so
 // statements may follow without a keyword.
-void TcwsCompiler::compileTypeSection() {
+void TcwsCompiler::compileTypeSection(bool insideType) {
     State& s = *s_;
+    static const TTokenTypes kMemberStarts{ttPRIVATE, ttPROTECTED, ttPUBLIC, ttPUBLISHED, ttSTRICT};
     for (bool first = true;; first = false) {
+        if (insideType && !first && tok().PeekAny(kMemberStarts) != ttNone) return;
         if (!tok().PeekIdentifier()) {
             if (first) msgs().ReportAbort(tok().LastPos(), u"Name expected");
             return;
