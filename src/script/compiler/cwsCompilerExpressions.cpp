@@ -354,6 +354,7 @@ TExprBase* TcwsCompiler::compileNameReferenceOrNil(bool forWrite) {
     TScriptPos pos = token->Pos;
     UnicodeString name = token->Str;
     TTypeSymbol* expected = std::exchange(s.OperandExpected, nullptr);
+    s.SuffixExpected = expected;
     tok().Advance();
     if (sameNames(name.view(), u"Assert")) return compileAssert(pos);
     if (sameNames(name.view(), u"Swap")) return compileSwap(pos);

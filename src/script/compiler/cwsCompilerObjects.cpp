@@ -2,6 +2,7 @@
 #include "script/compiler/cwsCompilerState.h"
 #include "script/runtime/cwsDataExprs.h"
 #include "script/runtime/cwsFieldExprs.h"
+#include "script/runtime/cwsFuncPtrExprs.h"
 #include "script/runtime/cwsMethodExprs.h"
 #include "script/runtime/cwsObjectOpExprs.h"
 #include "script/runtime/cwsScriptObjects.h"
@@ -69,7 +70,13 @@ TTypedExpr* TcwsCompiler::compileObjectMember(TTypedExpr* node, TClassSymbol& cl
                                               const UnicodeString& name, const TScriptPos& pos, bool forWrite) {
     TSymbol* member = lookupClassMember(cls, name, pos);
     if (auto* property = dynamic_cast<TPropertySymbol*>(member)) return compilePropertyAccess(pos, node, *property, classSide, forWrite, false);
-    if (auto* method = dynamic_cast<TMethodSymbol*>(member)) return objectMethodCall(pos, *method, node, classSide);
+    if (auto* method = dynamic_cast<TMethodSymbol*>(member)) {
+        if (TTypeSymbol* expected = std::exchange(s_->SuffixExpected, nullptr);
+            expected && !tok().Peek(ttDOT) && routineValueFor(method, expected) == method &&
+            (!classSide || method->IsClassMethod()) && method->Kind != TRoutineKind::rkConstructor)
+            return s_->Program->Arena().New<TMethodRefExpr>(pos, method, node, classSide);
+        return objectMethodCall(pos, *method, node, classSide);
+    }
     if (auto* field = dynamic_cast<TFieldSymbol*>(member)) {
         if (classSide) {
             msgs().ReportError(pos, u"Object reference needed to read/write an object field");

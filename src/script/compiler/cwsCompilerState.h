@@ -73,6 +73,9 @@ struct TcwsCompiler::State {
     TFuncSymbol* CurrentRoutine = nullptr;
     // The class whose members are being read: its nested types name the types of later members.
     TCompositeTypeSymbol* DeclaringType = nullptr;
+    // The type expected of the operand whose suffixes are being read: a method named last
+    // becomes a routine value when a routine type is expected.
+    TTypeSymbol* SuffixExpected = nullptr;
     int Level = 0;
     // How deeply operands and statements are nested right now; the compiler and the run both
     // recurse along it, so it is bounded to keep a hostile macro from exhausting the C++ stack.

@@ -2,7 +2,11 @@
 
 #include "script/runtime/cwsCallSequence.h"
 #include "script/runtime/cwsMagicFuncExprs.h"
+#include "script/runtime/cwsScriptObjects.h"
+#include "script/symbols/cwsClassSymbols.h"
+#include "script/symbols/cwsDataSymbols.h"
 #include "script/symbols/cwsFuncSymbols.h"
+#include "script/symbols/cwsMethodSymbols.h"
 
 namespace cws {
 
@@ -35,23 +39,46 @@ void TFuncPtrExpr::PrepareCall() {
     if (TTypeSymbol* type = RoutineType->ResultType(); type && type->CellCount == 1) type->DefaultAsVariant(resultDefault_);
 }
 
-TFuncSymbol* TFuncPtrExpr::target(TcwsExecution& exec) {
-    TFuncPointer* pointer = nullptr;
+Ref<TFuncPointer> TFuncPtrExpr::target(TcwsExecution& exec) {
+    Ref<TFuncPointer> pointer;
     try {
-        pointer = FuncPointerOf(Pointer->ComputeVariant(exec));
+        pointer = Ref<TFuncPointer>(FuncPointerOf(Pointer->ComputeVariant(exec)));
     } catch (...) {
         exec.RecordErrorExpr(this);
         throw;
     }
     if (!pointer) FailWith(exec, UnicodeString(u"Function pointer is nil"));
-    return pointer->Routine;
+    return pointer;
+}
+
+TMethodRefExpr::TMethodRefExpr(const TScriptPos& pos, TFuncSymbol* method, TTypedExpr* base, bool classSide)
+    : TTypedExpr(method), Pos(pos), Method(method), Base(base), ClassSide(classSide) {}
+
+Ref<IInterface> TMethodRefExpr::ComputeIntf(TcwsExecution& exec) {
+    auto* method = static_cast<TMethodSymbol*>(Method);
+    if (ClassSide) {
+        const int64_t classRef = Base->ComputeInt(exec);
+        TClassSymbol* cls = ClassFromReference(classRef);
+        TFuncSymbol* routine = method;
+        if (cls && method->HasAttribute(TMethodAttribute::maVirtual))
+            if (TMethodSymbol* entry = cls->VirtualMethodAt(method->VirtualSlot)) routine = entry;
+        return Ref<IInterface>(new TFuncPointer(routine, nullptr, classRef));
+    }
+    Ref<IInterface> value = Base->ComputeIntf(exec);
+    TScriptObjInstance* object = value ? value->ScriptObject() : nullptr;
+    RequireObject(exec, object);
+    TFuncSymbol* routine = method;
+    if (method->HasAttribute(TMethodAttribute::maVirtual))
+        if (TMethodSymbol* entry = object->ObjectClass()->VirtualMethodAt(method->VirtualSlot)) routine = entry;
+    return Ref<IInterface>(new TFuncPointer(routine, value, 0));
 }
 
 // A built-in routine reads its arguments straight from the nodes; a script routine gets a frame
 // laid out as its own parameters say.
 template <class ReadResult, class Magic>
 auto TFuncPtrExpr::call(TcwsExecution& exec, ReadResult read, Magic magic) -> decltype(read(exec, 0)) {
-    TFuncSymbol* routine = target(exec);
+    Ref<TFuncPointer> pointer = target(exec);
+    TFuncSymbol* routine = pointer->Routine;
     if (auto* builtin = dynamic_cast<TInternalMagicFunction*>(routine->Body)) {
         // Script errors pass unchanged; a host failure becomes a script error at this call.
         try {
@@ -63,7 +90,14 @@ auto TFuncPtrExpr::call(TcwsExecution& exec, ReadResult read, Magic magic) -> de
     auto* body = dynamic_cast<TcwsProcedure*>(routine->Body);
     if (!body) FailWith(exec, u"Function \"" + routine->Name + u"\" has no implementation");
     const int32_t resultOffset = routine->ResultSymbol ? routine->ResultSymbol->FrameOffset : 0;
+    // A bound method's Self is the hidden cell of its frame.
+    const auto* method = pointer->BoundToSelf ? dynamic_cast<const TMethodSymbol*>(routine) : nullptr;
+    const TDataSymbol* self = method ? method->SelfSymbol : nullptr;
     auto push = [&](int32_t calleeBase) {
+        if (self) {
+            if (pointer->Object) exec.Stack().WriteInterface(calleeBase + self->FrameOffset, pointer->Object.get());
+            else exec.Stack().WriteInteger(calleeBase + self->FrameOffset, pointer->ClassRef);
+        }
         PushArguments(exec, calleeBase, Args.data(), pushKinds_.size(),
                       [&](size_t i) {
                           const TParamSymbol* param = routine->Param(i);

@@ -15,10 +15,34 @@ class TFuncSymbol;
 class TFuncPointer final : public RefCounted, public IInterface {
 public:
     explicit TFuncPointer(TFuncSymbol* routine) : Routine(routine) {}
+    // A method taken from an object (or a class method from a class): calls run on it.
+    TFuncPointer(TFuncSymbol* routine, Ref<IInterface> object, int64_t classRef)
+        : Routine(routine), Object(std::move(object)), ClassRef(classRef), BoundToSelf(true) {}
     void _AddRef() noexcept override { Retain(); }
     void _Release() noexcept override { Release(); }
 
     TFuncSymbol* Routine;  // lives as long as the program
+    Ref<IInterface> Object;
+    int64_t ClassRef = 0;
+    bool BoundToSelf = false;
+};
+
+// obj.Method (or TClass.Method) used as a routine value: the object is evaluated now, and a
+// virtual method is looked up in its class now.
+class TMethodRefExpr final : public TTypedExpr {
+public:
+    TMethodRefExpr(const TScriptPos& pos, TFuncSymbol* method, TTypedExpr* base, bool classSide);
+    Variant ComputeVariant(TcwsExecution& exec) override { return Variant(ComputeIntf(exec).get()); }
+    Ref<IInterface> ComputeIntf(TcwsExecution& exec) override;
+    TScriptPos SourcePos() const override { return Pos; }
+    TExprBase* ChildAt(size_t i) const override { return i == 0 ? Base : nullptr; }
+    size_t ChildCount() const override { return 1; }
+    std::u16string_view ClassName() const noexcept override { return u"TAnonymousFuncRefExpr"; }
+
+    TScriptPos Pos;
+    TFuncSymbol* Method;
+    TTypedExpr* Base;
+    bool ClassSide;
 };
 
 // The routine value a cell holds; nil for nil, an empty cell or anything else.
@@ -68,7 +92,7 @@ public:
     std::vector<TTypedExpr*> Args;
 
 private:
-    TFuncSymbol* target(TcwsExecution& exec);
+    Ref<TFuncPointer> target(TcwsExecution& exec);
     template <class ReadResult, class Magic>
     auto call(TcwsExecution& exec, ReadResult read, Magic magic) -> decltype(read(exec, 0));
 
