@@ -4,6 +4,7 @@
 #include "script/runtime/cwsAssignExprs.h"
 #include "script/runtime/cwsDynArrayExprs.h"
 #include "script/runtime/cwsEnumerationExprs.h"
+#include "script/runtime/cwsExternalVarExprs.h"
 #include "script/runtime/cwsDataContext.h"
 #include "script/runtime/cwsDataExprs.h"
 #include "script/runtime/cwsFieldExprs.h"
@@ -70,6 +71,7 @@ TTypedExpr* TcwsCompiler::makeValueNode(const TScriptPos& pos, TDataSymbol* symb
 
 TDataExpr* TcwsCompiler::makeVariableNode(const TScriptPos& pos, TDataSymbol* symbol) {
     TNodeArena& arena = s_->Program->Arena();
+    if (auto* external = dynamic_cast<TExternalClassVarSymbol*>(symbol)) return arena.New<TExternalVarExpr>(pos, external);
     if (auto* param = dynamic_cast<TParamSymbol*>(symbol); param && param->PassingMode() == TParamPassing::ppVar)
         return arena.New<TVarParamExpr>(pos, symbol);
     if (dynamic_cast<TConstByRefParamSymbol*>(symbol)) return arena.New<TConstParamExpr>(pos, symbol);

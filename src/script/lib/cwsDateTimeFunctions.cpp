@@ -7,12 +7,15 @@
 #include "script/lib/cwsFunctions.h"
 #include "script/lib/cwsSystemUnit.h"
 #include "script/runtime/cwsExecution.h"
+#include "script/runtime/cwsExternalVarExprs.h"
+#include "script/symbols/cwsClassSymbols.h"
 #include "script/symbols/cwsBaseTypes.h"
 #include "script/symbols/cwsSymbolTable.h"
 #include "script/symbols/cwsTypeSymbols.h"
 #include "script/util/cwsCalendar.h"
 #include "script/util/cwsFormat.h"
 #include "script/util/cwsTimeZone.h"
+#include "script/util/cwsUnicode.h"
 #include "script/util/cwsVariant.h"
 #include "script/util/cwsXPlatform.h"
 
@@ -419,12 +422,61 @@ public:
 
 // ---- Types of the internal unit ----
 
+// FormatSettings.X reads and writes the running execution's date texts and zone.
+class TFormatSettingsHandler final : public IExternalVariableHandler {
+public:
+    bool Read(TcwsExecution& exec, const TExternalClassVarSymbol& variable, Variant& value) override {
+        TcwsFormatSettings& settings = exec.FormatSettings();
+        if (sameNames(variable.Name.view(), u"Zone")) {
+            value = Variant(settings.Zone);
+            return true;
+        }
+        UnicodeString* text = textOf(settings, variable.Name.view());
+        if (text) value = Variant(*text);
+        return text != nullptr;
+    }
+    bool Write(TcwsExecution& exec, const TExternalClassVarSymbol& variable, const Variant& value) override {
+        TcwsFormatSettings& settings = exec.FormatSettings();
+        if (sameNames(variable.Name.view(), u"Zone")) {
+            settings.Zone = value.toInt64();
+            return true;
+        }
+        UnicodeString* text = textOf(settings, variable.Name.view());
+        if (text) *text = value.toText();
+        return text != nullptr;
+    }
+
+private:
+    static UnicodeString* textOf(TcwsFormatSettings& settings, std::u16string_view name) {
+        if (sameNames(name, u"ShortDateFormat")) return &settings.ShortDateFormat;
+        if (sameNames(name, u"LongDateFormat")) return &settings.LongDateFormat;
+        if (sameNames(name, u"ShortTimeFormat")) return &settings.ShortTimeFormat;
+        if (sameNames(name, u"LongTimeFormat")) return &settings.LongTimeFormat;
+        if (sameNames(name, u"TimeAMString")) return &settings.TimeAMString;
+        if (sameNames(name, u"TimePMString")) return &settings.TimePMString;
+        return nullptr;
+    }
+};
+
+void declareFormatSettings(TSystemSymbols& system, TSymbolTable& table, TEnumerationSymbol* zone) {
+    static TFormatSettingsHandler handler;
+    auto cls = makeRef<TClassSymbol>(UnicodeString(u"FormatSettings"));
+    cls->SetParent(*static_cast<TClassSymbol*>(system.Table().LookupOwn(u"TObject")));
+    cls->SetClassFlag(csfStatic);
+    for (const char16_t* name : {u"ShortDateFormat", u"LongDateFormat", u"ShortTimeFormat", u"LongTimeFormat",
+                                 u"TimeAMString", u"TimePMString"})
+        cls->AdoptClassVar(makeRef<TExternalClassVarSymbol>(name, system.Types().TypString, &handler));
+    cls->AdoptClassVar(makeRef<TExternalClassVarSymbol>(u"Zone", zone, &handler));
+    table.Adopt(cls.get());
+}
+
 void declareDateTimeZone(TSystemSymbols& system, TSymbolTable& table) {
     auto zone = makeRef<TEnumerationSymbol>(UnicodeString(u"DateTimeZone"), system.Types().TypInteger,
                                             TEnumerationSymbolStyle::enumScoped);
     const char16_t* names[] = {u"Default", u"Local", u"UTC"};
     for (int64_t i = 0; i < 3; ++i) zone->AppendElement(makeRef<TElementSymbol>(names[i], zone.get(), i, true));
     table.Adopt(zone.get());
+    declareFormatSettings(system, table, zone.get());
 }
 
 } // namespace

@@ -1,0 +1,12 @@
+var d := EncodeDate(2024, 3, 9) + EncodeTime(14, 5, 0, 0);
+FormatSettings.ShortDateFormat := 'yyyy/mm/dd';
+FormatSettings.LongTimeFormat := 'hh:nn';
+PrintLn(FormatSettings.ShortDateFormat);
+PrintLn(DateToStr(d));
+PrintLn(TimeToStr(d));
+FormatSettings.TimeAMString := 'morning';
+PrintLn(FormatSettings.TimeAMString);
+PrintLn(FormatSettings.Zone.Name);
+FormatSettings.Zone := DateTimeZone.UTC;
+PrintLn(FormatSettings.Zone.Name);
+PrintLn(FormatSettings.Zone = DateTimeZone.UTC);
