@@ -351,6 +351,7 @@ private:
     Ref<TTypeSymbol> compileTypeDefinition(const UnicodeString& name);
     Ref<TTypeSymbol> compileEnumeration(const UnicodeString& name, TEnumerationSymbolStyle style);
     Ref<TTypeSymbol> compileSetType(const UnicodeString& name);
+    TTypedExpr* compileAnonymousRecord(const TScriptPos& pos);
     Ref<TTypeSymbol> compileHelperDeclaration(const UnicodeString& name, TTokenType kind, bool strict);
     TTypedExpr* compileHelperMember(TTypedExpr* node, const UnicodeString& name, const TScriptPos& pos, bool forWrite);
     TTypedExpr* accessorCall(const TScriptPos& pos, TMethodSymbol& method, TTypedExpr* base, bool classSide,

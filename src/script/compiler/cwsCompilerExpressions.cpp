@@ -258,6 +258,7 @@ TTypedExpr* TcwsCompiler::compileOperand(TTypeSymbol* expected) {
     switch (token->TokenType) {
     case ttNIL: tok().Advance(); return arena.New<TConstNilExpr>(pos, t.TypNil);
     case ttINHERITED: tok().Advance(); return compileSuffixes(compileInherited(pos), false);
+    case ttRECORD: tok().Advance(); return compileSuffixes(compileAnonymousRecord(pos), false);
     case ttTRUE: tok().Advance(); return arena.New<TConstBooleanExpr>(pos, t.TypBoolean, true);
     case ttFALSE: tok().Advance(); return arena.New<TConstBooleanExpr>(pos, t.TypBoolean, false);
     case ttStrVal: {

@@ -3,6 +3,7 @@
 #include "script/runtime/cwsDataContext.h"
 #include "script/runtime/cwsDataExprs.h"
 #include "script/runtime/cwsExecution.h"
+#include "script/runtime/cwsRecordExprs.h"
 #include "script/symbols/cwsBaseTypes.h"
 #include "script/symbols/cwsFuncSymbols.h"
 #include "script/symbols/cwsMemberSymbols.h"
@@ -52,6 +53,21 @@ Ref<TTypeSymbol> TcwsCompiler::compileRecordDeclaration(const UnicodeString& nam
     return record;
 }
 
+// record a := 1; b := x; end as a value: the record's defaults, or, when an initializer is not
+// constant, a record made anew in a temporary each time.
+TTypedExpr* TcwsCompiler::compileAnonymousRecord(const TScriptPos& pos) {
+    State& s = *s_;
+    Ref<TTypeSymbol> type = compileRecordDeclaration(UnicodeString(), pos);
+    s.Program->AnonymousTypes.push_back(Ref<TSymbol>(type.get()));
+    auto* record = static_cast<TRecordSymbol*>(type.get());
+    bool dynamic = false;
+    for (TFieldSymbol* field = record->FieldChainStart(); field; field = field->ChainNext) dynamic = dynamic || field->InitialExpr;
+    if (dynamic) return s.Program->Arena().New<TDynamicRecordExpr>(pos, record, newTemporary(record)->FrameOffset);
+    Ref<TDataContext> defaults = makeRef<TDataContext>(record->CellCount);
+    record->WriteDefaults(*defaults, 0);
+    return s.Program->Arena().New<TConstExpr>(pos, record, *defaults);
+}
+
 // Names, then ": type" and/or "= value"; a constant value is the field's default.
 void TcwsCompiler::compileFieldDeclaration(TStructuredTypeSymbol& owner, TcwsVisibility visibility) {
     State& s = *s_;
@@ -66,6 +82,7 @@ void TcwsCompiler::compileFieldDeclaration(TStructuredTypeSymbol& owner, TcwsVis
         msgs().ReportAbortFmt(tok().GetToken()->Pos, u"Record type \"%s\" is not fully defined", {Variant(owner.Name)});
     if (typed) type = readTypeName();
     Ref<IDataContext> initialValue;
+    TTypedExpr* initializer = nullptr;
     if (tok().Take(ttEQ) || tok().Take(ttASSIGN)) {
         const TScriptPos valuePos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
         TTypedExpr* value = compileExpression(type);
@@ -74,6 +91,8 @@ void TcwsCompiler::compileFieldDeclaration(TStructuredTypeSymbol& owner, TcwsVis
         if (!type && value) type = value->Typ;
         if (type == s.Types->TypNil) msgs().ReportError(valuePos, u"Type could not be inferenced");
         if (auto* constant = dynamic_cast<TConstExpr*>(value)) initialValue = constant->LocateData(s.Context->CompileTimeExecution());
+        // An anonymous record value computes its fields each time it is made.
+        else if (owner.Name.isEmpty() && !owner.HasReferenceSemantics() && value) initializer = value;
         else msgs().ReportError(valuePos, u"Constant expression expected");
     } else if (!typed) {
         msgs().ReportError(tok().LastPos(), u"Colon \":\" expected");
@@ -87,6 +106,7 @@ void TcwsCompiler::compileFieldDeclaration(TStructuredTypeSymbol& owner, TcwsVis
         }
         auto field = makeRef<TFieldSymbol>(names[i], type, visibility);
         field->InitialValue = initialValue;
+        field->InitialExpr = initializer;
         owner.AdoptField(field);
         declared.push_back(field.get());
     }
