@@ -12,6 +12,7 @@
 #include "script/runtime/cwsFuncPtrExprs.h"
 #include "script/runtime/cwsMagicExprs.h"
 #include "script/runtime/cwsMagicFuncExprs.h"
+#include "script/runtime/cwsObjectOpExprs.h"
 #include "script/runtime/cwsOperatorExprs.h"
 #include "script/runtime/cwsStringExprs.h"
 #include "script/runtime/cwsSymbolQueryExprs.h"
@@ -570,6 +571,10 @@ TTypedExpr* TcwsCompiler::compileCast(TTypeSymbol* target, const TScriptPos& pos
         }
     } else if (isBase(to, t.TypVariant)) {
         node = arena.New<TConvVariantExpr>(pos, target, e);
+    } else if (auto* meta = dynamic_cast<TClassOfSymbol*>(to)) {
+        auto* cls = meta->TypeRef ? dynamic_cast<TClassSymbol*>(meta->TypeRef->ResolvedType()) : nullptr;
+        if (!cls || !classReferenced(e)) msgs().ReportAbort(pos, u"Invalid Operands");
+        node = arena.New<TClassAsClassExpr>(pos, target, cls, e);
     } else if (dynamic_cast<TEnumerationSymbol*>(to) &&
                (isBase(from, t.TypInteger) || isBase(from, t.TypBoolean) || dynamic_cast<TEnumerationSymbol*>(from))) {
         // The cast node is the ordinal itself, seen as the enumeration.

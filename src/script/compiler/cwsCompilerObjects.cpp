@@ -330,6 +330,14 @@ TTypedExpr* TcwsCompiler::makeObjectBinary(TTokenType op, const TScriptPos& pos,
             msgs().ReportErrorFmt(pos, u"Incompatible types: \"%s\" and \"%s\"", {Variant(typeName(left->Typ)), Variant(typeName(right->Typ))});
         return arena.New<TIsOpExpr>(pos, boolean, left, right);
     }
+    if (op == ttAS && classOfReference(left) && !isNil(left)) {
+        TClassSymbol* target = classOfReference(right);
+        if (!target) {
+            msgs().ReportError(right->SourcePos(), u"Class reference expected");
+            return left;
+        }
+        return arena.New<TClassAsClassExpr>(pos, target->MetaType.get(), target, left);
+    }
     if (op == ttAS && leftObject) {
         TClassSymbol* target = classOfReference(right);
         if (!target) {

@@ -95,6 +95,14 @@ Ref<IInterface> TInterfaceCastExpr::ComputeIntf(TcwsExecution& exec) {
     return Ref<IInterface>(static_cast<IScriptObjInterface*>(new TScriptInterface(Ref<IScriptObj>(object), target, methods)));
 }
 
+int64_t TClassAsClassExpr::ComputeInt(TcwsExecution& exec) {
+    const int64_t reference = ClassRef->ComputeInt(exec);
+    const TClassSymbol* cls = ClassFromReference(reference);
+    if (cls && !ClassIsOrInherits(cls, Target))
+        FailWith(exec, u"Cannot cast \"" + cls->Name + u"\" to class \"" + Target->Name + u"\"");
+    return reference;
+}
+
 bool TImplementsIntfExpr::ComputeBool(TcwsExecution& exec) {
     Ref<IInterface> value = Object->ComputeIntf(exec);
     TScriptObjInstance* object = value ? value->ScriptObject() : nullptr;

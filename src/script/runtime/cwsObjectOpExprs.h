@@ -59,6 +59,23 @@ public:
     TTypedExpr* Object;
 };
 
+// k as TClass, TMetaClass(k): 0 passes; any other class must be the target or inherit from it.
+class TClassAsClassExpr final : public TTypedExpr {
+public:
+    TClassAsClassExpr(const TScriptPos& pos, TTypeSymbol* metaclass, TClassSymbol* target, TTypedExpr* classRef)
+        : TTypedExpr(metaclass), Pos(pos), Target(target), ClassRef(classRef) {}
+    int64_t ComputeInt(TcwsExecution& exec) override;
+    Variant ComputeVariant(TcwsExecution& exec) override { return Variant(ComputeInt(exec)); }
+    TScriptPos SourcePos() const override { return Pos; }
+    TExprBase* ChildAt(size_t i) const override { return i == 0 ? ClassRef : nullptr; }
+    size_t ChildCount() const override { return 1; }
+    std::u16string_view ClassName() const noexcept override { return u"TClassAsClassExpr"; }
+
+    TScriptPos Pos;
+    TClassSymbol* Target;
+    TTypedExpr* ClassRef;
+};
+
 // The conversions between objects and interface values; nil stays nil.
 enum class TInterfaceCast : uint8_t { icObjectToInterface, icInterfaceToInterface, icInterfaceToClass };
 
