@@ -276,6 +276,10 @@ private:
     void readClassMethodDirectives(TClassSymbol& cls, TMethodSymbol& method, const TScriptPos& namePos, bool& isOverload);
     void compileClassOperator(TClassSymbol& cls);
     void compileNestedTypes(TCompositeTypeSymbol& owner);
+    void compileAttributes();
+    // The declaration just read takes the pending attributes.
+    void attachAttributes();
+    void reportDanglingAttributes();
     bool readVisibility(TcwsVisibility& visibility, bool quietRepeat, TcwsHintsLevel level, const char16_t* refusedProtected);
     bool compileTypeMember(TCompositeTypeSymbol& owner, TcwsVisibility visibility, bool& classMethod);
     void readNameList(std::vector<UnicodeString>& names, std::vector<TScriptPos>& positions);

@@ -142,12 +142,11 @@ void TcwsCompiler::compileClassMembers(TClassSymbol& cls) {
 
 void TcwsCompiler::compileClassMemberList(TClassSymbol& cls) {
     static const TTokenTypes kMethods{ttPROCEDURE, ttFUNCTION, ttMETHOD, ttCONSTRUCTOR, ttDESTRUCTOR};
-    static const TTokenTypes kNotYetRead{ttALEFT};
     TcwsVisibility visibility = TcwsVisibility::cvPublished;
     bool first = true;
     while (!tok().Take(ttEND)) {
         if (!tok().MoreTokens()) msgs().ReportAbort(tok().LastPos(), u"END expected");
-        const TScriptPos memberPos = tok().GetToken()->Pos;
+        if (!tok().Peek(ttALEFT)) attachAttributes();
         if (readVisibility(visibility, first, TcwsHintsLevel::hlStrict, nullptr)) {
             first = false;
             continue;
@@ -164,10 +163,13 @@ void TcwsCompiler::compileClassMemberList(TClassSymbol& cls) {
             compileNestedTypes(cls);
             continue;
         }
-        if (tok().PeekAny(kNotYetRead) != ttNone)
-            msgs().ReportAbort(memberPos, u"Class members other than fields and methods are not supported yet");
+        if (tok().Peek(ttALEFT)) {
+            compileAttributes();
+            continue;
+        }
         compileFieldDeclaration(cls, visibility);
     }
+    reportDanglingAttributes();
 }
 
 // class const: constants read as in a const section, declared as members.
@@ -238,6 +240,30 @@ void TcwsCompiler::compileNestedTypes(TCompositeTypeSymbol& owner) {
     }
     leaveScope();
     owner.Members()->DetachParent(outer);
+}
+
+// [Attr, Attr(args)]: constructor calls of attribute classes, kept for the next declaration.
+void TcwsCompiler::compileAttributes() {
+    State& s = *s_;
+    tok().Take(ttALEFT);
+    if (s.PendingAttributes.empty()) s.PendingAttributesPos = tok().LastPos();
+    do {
+        const TScriptPos pos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+        TTypeSymbol* type = tok().PeekIdentifier() ? readTypeName() : nullptr;
+        auto* cls = dynamic_cast<TClassSymbol*>(type ? type->ResolvedType() : nullptr);
+        TMethodSymbol* constructor = cls && cls->IsAttribute() ? cls->DefaultConstructorFor(TcwsVisibility::cvPublic) : nullptr;
+        if (!constructor) msgs().ReportAbort(pos, u"Attribute constructor expected");
+        s.PendingAttributes.push_back(objectMethodCall(pos, *constructor, classReference(pos, *cls), true));
+    } while (tok().Take(ttCOMMA));
+    if (!tok().Take(ttARIGHT)) msgs().ReportError(tok().LastPos(), u"\"]\" expected");
+}
+
+void TcwsCompiler::attachAttributes() { s_->PendingAttributes.clear(); }
+
+void TcwsCompiler::reportDanglingAttributes() {
+    if (s_->PendingAttributes.empty()) return;
+    msgs().ReportError(s_->PendingAttributesPos, u"Dangling attribute declaration");
+    s_->PendingAttributes.clear();
 }
 
 // The directives of a method inside a class that concern inheritance; the hiding of a virtual

@@ -76,6 +76,9 @@ struct TcwsCompiler::State {
     // The type expected of the operand whose suffixes are being read: a method named last
     // becomes a routine value when a routine type is expected.
     TTypeSymbol* SuffixExpected = nullptr;
+    // Attributes read and not yet attached to a declaration, with where the first one stands.
+    std::vector<TTypedExpr*> PendingAttributes;
+    TScriptPos PendingAttributesPos;
     int Level = 0;
     // How deeply operands and statements are nested right now; the compiler and the run both
     // recurse along it, so it is bounded to keep a hostile macro from exhausting the C++ stack.

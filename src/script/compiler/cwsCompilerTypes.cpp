@@ -22,8 +22,10 @@ void TcwsCompiler::compileTypeSection(bool insideType) {
     static const TTokenTypes kMemberStarts{ttPRIVATE, ttPROTECTED, ttPUBLIC, ttPUBLISHED, ttSTRICT};
     for (bool first = true;; first = false) {
         if (insideType && !first && tok().PeekAny(kMemberStarts) != ttNone) return;
+        while (tok().Peek(ttALEFT)) compileAttributes();
         if (!tok().PeekIdentifier()) {
             if (first) msgs().ReportAbort(tok().LastPos(), u"Name expected");
+            reportDanglingAttributes();
             return;
         }
         UnicodeString name = tok().GetToken()->Str;
@@ -32,8 +34,11 @@ void TcwsCompiler::compileTypeSection(bool insideType) {
         if (!tok().Take(ttEQ)) {
             if (first) msgs().ReportAbort(tok().LastPos(), u"\"=\" expected");
             tok().InjectName(namePos, name);
+            reportDanglingAttributes();
             return;
         }
+        // The attributes belong to this type; its members take their own.
+        attachAttributes();
         TSymbol* existing = s.Table->LookupOwn(name.view());
         auto* forward = dynamic_cast<TClassSymbol*>(existing);
         const bool classFollows = tok().Peek(ttCLASS) || tok().Peek(ttSTATIC) || tok().Peek(ttPARTIAL);

@@ -1,0 +1,7 @@
+type
+  TMarker = class(TCustomAttribute) end;
+  TThing = class
+    [TMarker]
+  end;
+  [TObject]
+  TOther = class end;
