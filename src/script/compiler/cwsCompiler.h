@@ -46,6 +46,7 @@ class IDataContext;
 class TPropertySymbol;
 class TInterfaceSymbol;
 class TSetOfSymbol;
+class TRecordSymbol;
 enum class TMethodCallForm : uint8_t;
 enum class TcwsVisibility : uint8_t;
 class TBlockExpr;
@@ -363,6 +364,9 @@ private:
     TTypedExpr* setLiteral(TSetOfSymbol& type, TArrayConstantExpr& literal);
     TTypedExpr* makeSetBinary(TTokenType op, const TScriptPos& pos, TTypedExpr* left, TTypedExpr* right);
     TExprBase* compileSetInclude(const TScriptPos& pos, bool include, TTypedExpr* set);
+    TTypedExpr* compileRecordValueMember(TTypedExpr* node, TRecordSymbol& record, const UnicodeString& name,
+                                         const TScriptPos& pos, bool forWrite);
+    TTypedExpr* compileBuiltinMethodCall(TTypedExpr* node, const UnicodeString& name, const TScriptPos& pos);
     TTypedExpr* compileEnumerationValueMember(TTypedExpr* node, TEnumerationSymbol& enumeration, const UnicodeString& name,
                                               const TScriptPos& pos);
     void readParameterGroups(TFuncSymbol& routine);

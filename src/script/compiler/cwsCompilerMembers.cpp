@@ -35,16 +35,8 @@ TTypedExpr* TcwsCompiler::compileMemberAccess(TTypedExpr* node, bool forWrite) {
 
     if (TTypedExpr* member = compileHelperMember(node, name, pos, forWrite)) return member;
     if (s.PendingStatement) return nullptr;
-    if (auto* record = dynamic_cast<TRecordSymbol*>(node->Typ ? node->Typ->ResolvedType() : nullptr)) {
-        TSymbol* member = record->Members()->LookupOwn(name.view());
-        auto* field = dynamic_cast<TFieldSymbol*>(member);
-        auto* data = dynamic_cast<TDataExpr*>(node);
-        if (field && data) return recordMember(pos, data, field);
-        if (auto* method = dynamic_cast<TMethodSymbol*>(member)) return methodCall(pos, *method, node);
-        if (auto* property = dynamic_cast<TPropertySymbol*>(member)) return compilePropertyAccess(pos, node, *property, false, forWrite, false);
-        if (auto* constant = dynamic_cast<TConstSymbol*>(member)) return makeConstant(pos, constant->TypeRef, constant->ValueCells->ReadVariant(0));
-        if (auto* variable = dynamic_cast<TClassVarSymbol*>(member)) return makeVariableNode(pos, variable);
-    }
+    if (auto* record = dynamic_cast<TRecordSymbol*>(node->Typ ? node->Typ->ResolvedType() : nullptr))
+        if (TTypedExpr* member = compileRecordValueMember(node, *record, name, pos, forWrite)) return member;
 
     if (auto* cls = dynamic_cast<TClassSymbol*>(node->Typ ? node->Typ->ResolvedType() : nullptr))
         return compileObjectMember(node, *cls, false, name, pos, forWrite);
@@ -66,33 +58,7 @@ TTypedExpr* TcwsCompiler::compileMemberAccess(TTypedExpr* node, bool forWrite) {
     if (staticArrayOf(node))
         if (TTypedExpr* member = compileStaticArrayMember(node, name, pos)) return member;
 
-    std::vector<TFuncSymbol*> targets;
-    if (node->Typ) {
-        s.Table->EachHelper(node->Typ, [&](TSymbol* symbol) {
-            auto* helper = dynamic_cast<THelperSymbol*>(symbol);
-            if (!helper) return false;
-            helper->Members()->EachLocalNamed(name.view(), [&](TSymbol* member) {
-                if (auto* alias = dynamic_cast<TAliasMethodSymbol*>(member); alias && alias->AliasTarget)
-                    targets.push_back(alias->AliasTarget);
-                return false;
-            });
-            return false;
-        });
-    }
-    if (!targets.empty()) {
-        std::vector<TTypedExpr*> args{node};
-        std::vector<TScriptPos> positions{node->SourcePos()};
-        if (targets.size() == 1) {
-            warnIfDeprecated(*targets[0], pos);
-            readArgumentList(targets[0], args, positions);
-            return makeCall(targets[0], pos, std::move(args), positions);
-        }
-        readArgumentList(nullptr, args, positions);
-        TFuncSymbol* chosen = selectOverload(name, pos, targets, args);
-        if (!chosen) return makeConstant(pos, t.TypVariant, Variant());
-        warnIfDeprecated(*chosen, pos);
-        return makeCall(chosen, pos, std::move(args), positions);
-    }
+    if (TTypedExpr* call = compileBuiltinMethodCall(node, name, pos)) return call;
 
     if (isBase(node->Typ, t.TypString)) {
         const bool isLength = sameNames(name.view(), u"Length") || sameNames(name.view(), u"High");
@@ -105,6 +71,51 @@ TTypedExpr* TcwsCompiler::compileMemberAccess(TTypedExpr* node, bool forWrite) {
     }
     msgs().ReportAbortFmt(pos, u"There is no accessible member with name \"%s\" for type %s",
                           {Variant(name), Variant(node->Typ ? typeName(node->Typ) : UnicodeString(u"void"))});
+}
+
+// A field, method, property, constant or class variable of a record value; nil for other names.
+TTypedExpr* TcwsCompiler::compileRecordValueMember(TTypedExpr* node, TRecordSymbol& record, const UnicodeString& name,
+                                                   const TScriptPos& pos, bool forWrite) {
+    TSymbol* member = record.Members()->LookupOwn(name.view());
+    auto* field = dynamic_cast<TFieldSymbol*>(member);
+    auto* data = dynamic_cast<TDataExpr*>(node);
+    if (field && data) return recordMember(pos, data, field);
+    if (auto* method = dynamic_cast<TMethodSymbol*>(member)) return methodCall(pos, *method, node);
+    if (auto* property = dynamic_cast<TPropertySymbol*>(member)) return compilePropertyAccess(pos, node, *property, false, forWrite, false);
+    if (auto* constant = dynamic_cast<TConstSymbol*>(member)) return makeConstant(pos, constant->TypeRef, constant->ValueCells->ReadVariant(0));
+    if (auto* variable = dynamic_cast<TClassVarSymbol*>(member)) return makeVariableNode(pos, variable);
+    return nullptr;
+}
+
+// A built-in routine registered as a method of the value's type, called with the value first;
+// nil when none has the name.
+TTypedExpr* TcwsCompiler::compileBuiltinMethodCall(TTypedExpr* node, const UnicodeString& name, const TScriptPos& pos) {
+    std::vector<TFuncSymbol*> targets;
+    if (node->Typ) {
+        s_->Table->EachHelper(node->Typ, [&](TSymbol* symbol) {
+            auto* helper = dynamic_cast<THelperSymbol*>(symbol);
+            if (!helper) return false;
+            helper->Members()->EachLocalNamed(name.view(), [&](TSymbol* member) {
+                if (auto* alias = dynamic_cast<TAliasMethodSymbol*>(member); alias && alias->AliasTarget)
+                    targets.push_back(alias->AliasTarget);
+                return false;
+            });
+            return false;
+        });
+    }
+    if (targets.empty()) return nullptr;
+    std::vector<TTypedExpr*> args{node};
+    std::vector<TScriptPos> positions{node->SourcePos()};
+    if (targets.size() == 1) {
+        warnIfDeprecated(*targets[0], pos);
+        readArgumentList(targets[0], args, positions);
+        return makeCall(targets[0], pos, std::move(args), positions);
+    }
+    readArgumentList(nullptr, args, positions);
+    TFuncSymbol* chosen = selectOverload(name, pos, targets, args);
+    if (!chosen) return makeConstant(pos, s_->Types->TypVariant, Variant());
+    warnIfDeprecated(*chosen, pos);
+    return makeCall(chosen, pos, std::move(args), positions);
 }
 
 // value.Name and value.Value of an enumeration value; nil for other names.
