@@ -35,8 +35,11 @@ TTypedExpr* TcwsCompiler::compileMemberAccess(TTypedExpr* node, bool forWrite) {
 
     if (TTypedExpr* member = compileHelperMember(node, name, pos, forWrite)) return member;
     if (s.PendingStatement) return nullptr;
-    if (auto* record = dynamic_cast<TRecordSymbol*>(node->Typ ? node->Typ->ResolvedType() : nullptr))
-        if (TTypedExpr* member = compileRecordValueMember(node, *record, name, pos, forWrite)) return member;
+    if (auto* record = dynamic_cast<TRecordSymbol*>(node->Typ ? node->Typ->ResolvedType() : nullptr)) {
+        // A property written leaves its statement pending and no value.
+        TTypedExpr* member = compileRecordValueMember(node, *record, name, pos, forWrite);
+        if (member || s.PendingStatement) return member;
+    }
 
     if (auto* cls = dynamic_cast<TClassSymbol*>(node->Typ ? node->Typ->ResolvedType() : nullptr))
         return compileObjectMember(node, *cls, false, name, pos, forWrite);
