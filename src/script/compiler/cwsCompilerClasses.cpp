@@ -121,6 +121,10 @@ std::vector<TInterfaceSymbol*> TcwsCompiler::readClassAncestry(TClassSymbol& cls
     if (cls.Ancestor()) {
         if (ancestor != root && ancestor != cls.Ancestor()) msgs().ReportError(tok().LastPos(), u"Class ancestor does not match with previous declaration");
     } else if (ancestor) {
+        // Lookups and layout walk the chain of ancestors: it is bounded like every other nesting.
+        int depth = 0;
+        for (const TCompositeTypeSymbol* type = ancestor; type; type = type->Ancestor()) ++depth;
+        if (depth >= kMaxNesting) reportNestingTooDeep(msgs(), tok().LastPos());
         if (cls.IsStatic() && !ancestor->IsStatic() && ancestor != root)
             msgs().ReportErrorFmt(tok().LastPos(), u"Class \"%s\" is not static, cannot inherit as static", {Variant(ancestor->Name)});
         cls.SetParent(*ancestor);

@@ -48,7 +48,12 @@ Ref<TTypeSymbol> TcwsCompiler::compileInterfaceDeclaration(const UnicodeString& 
         else ancestor = parent;
         if (!tok().Take(ttBRIGHT)) msgs().ReportAbort(tok().LastPos(), u"\")\" expected");
     }
-    if (ancestor && !intf->Ancestor() && ancestor != intf.get()) intf->SetParent(*ancestor);
+    if (ancestor && !intf->Ancestor() && ancestor != intf.get()) {
+        int depth = 0;
+        for (const TCompositeTypeSymbol* type = ancestor; type; type = type->Ancestor()) ++depth;
+        if (depth >= kMaxNesting) reportNestingTooDeep(msgs(), tok().LastPos());
+        intf->SetParent(*ancestor);
+    }
     if (tok().Take(ttALEFT)) {
         if (!tok().Peek(ttStrVal)) msgs().ReportError(tok().LastPos(), u"String expected");
         else tok().Advance();

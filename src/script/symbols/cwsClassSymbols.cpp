@@ -138,13 +138,18 @@ void TClassSymbol::AppendPublishedMembers(std::vector<TSymbol*>& list) const {
 // ---- completion
 
 void TClassSymbol::VerifyComplete(TcwsCompileMessageList& messages) {
-    if (IsCompleted()) return;
+    // The ancestors first, root down, without recursion: a macro may chain any number of classes.
+    std::vector<TClassSymbol*> pending;
+    for (TClassSymbol* cls = this; cls && !cls->IsCompleted(); cls = cls->Parent()) pending.push_back(cls);
+    for (auto it = pending.rbegin(); it != pending.rend(); ++it) (*it)->completeOnce(messages);
+}
+
+void TClassSymbol::completeOnce(TcwsCompileMessageList& messages) {
     SetClassFlag(csfCompleted);
     if (ForwardPosition) {
         messages.ReportErrorFmt(*ForwardPosition, u"Class \"%s\" isn't defined completely", {Variant(Name)});
         return;
     }
-    if (TClassSymbol* parent = Parent()) parent->VerifyComplete(messages);
     completeLayout();
     carryInheritedInterfaces();
     ReportMissingBodies(messages);

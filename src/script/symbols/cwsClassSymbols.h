@@ -130,6 +130,7 @@ public:
     std::unique_ptr<TResolvedInterfaces> ResolvedInterfaces;  // made on first need
 
 private:
+    void completeOnce(TcwsCompileMessageList& messages);
     void completeLayout();
     void carryInheritedInterfaces();
     TResolvedInterfaces& resolvedInterfaces();
