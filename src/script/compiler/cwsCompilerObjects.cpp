@@ -125,7 +125,8 @@ TTypedExpr* TcwsCompiler::objectField(const TScriptPos& pos, TTypedExpr* object,
 TTypedExpr* TcwsCompiler::objectMethodCall(const TScriptPos& pos, TMethodSymbol& method, TTypedExpr* base, bool classSide) {
     State& s = *s_;
     TNodeArena& arena = s.Program->Arena();
-    switch (rootMethodOf(method, s.Config->SystemSymbols().Table())) {
+    const TRootMethod root = rootMethodOf(method, s.Config->SystemSymbols().Table());
+    switch (root) {
     case TRootMethod::rmFree:
         if (classSide) msgs().ReportAbort(pos, u"Class method or constructor expected");
         if (tok().Take(ttBLEFT) && !tok().Take(ttBRIGHT)) msgs().ReportAbort(tok().LastPos(), u"\")\" expected");
@@ -134,9 +135,8 @@ TTypedExpr* TcwsCompiler::objectMethodCall(const TScriptPos& pos, TMethodSymbol&
     case TRootMethod::rmClassType:
     case TRootMethod::rmClassParent: {
         if (tok().Take(ttBLEFT) && !tok().Take(ttBRIGHT)) msgs().ReportAbort(tok().LastPos(), u"\")\" expected");
-        const TRootMethod which = rootMethodOf(method, s.Config->SystemSymbols().Table());
-        const TClassInfoKind kind = which == TRootMethod::rmClassName ? TClassInfoKind::ciClassName
-                                    : which == TRootMethod::rmClassType ? TClassInfoKind::ciClassType
+        const TClassInfoKind kind = root == TRootMethod::rmClassName ? TClassInfoKind::ciClassName
+                                    : root == TRootMethod::rmClassType ? TClassInfoKind::ciClassType
                                                                           : TClassInfoKind::ciClassParent;
         return arena.New<TClassInfoExpr>(pos, method.ResultType(), kind, base, !classSide);
     }
@@ -274,21 +274,17 @@ TTypedExpr* TcwsCompiler::compileInherited(const TScriptPos& pos) {
     else if (target->Kind == TRoutineKind::rkDestructor) form = TMethodCallForm::mcDestructorStatic;
     else if (target->IsClassMethod()) form = TMethodCallForm::mcClassStatic;
     if (classSide && !target->IsClassMethod()) msgs().ReportAbort(pos, u"Class method or constructor expected");
-    switch (rootMethodOf(*target, s_->Config->SystemSymbols().Table())) {
-    case TRootMethod::rmNone: break;
-    default: return objectMethodCall(pos, *target, self, classSide);
-    }
+    if (rootMethodOf(*target, s_->Config->SystemSymbols().Table()) != TRootMethod::rmNone)
+        return objectMethodCall(pos, *target, self, classSide);
     if (bare) {
         // The current method's own arguments are passed on.
-        auto* node = s_->Program->Arena().New<TMethodExpr>(pos, target, form, self);
+        std::vector<TTypedExpr*> args;
         std::vector<TScriptPos> positions;
         for (size_t i = 0; i < method->ParamCount() && i < target->ParamCount(); ++i) {
-            node->Args.push_back(makeValueNode(pos, method->Param(i)));
+            args.push_back(makeValueNode(pos, method->Param(i)));
             positions.push_back(pos);
         }
-        checkArguments(target, pos, node->Args, positions);
-        node->PrepareCall();
-        return node;
+        return buildMethodCall(pos, *target, form, self, std::move(args), positions);
     }
     return makeMethodCall(pos, *target, form, self);
 }

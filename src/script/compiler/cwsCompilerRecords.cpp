@@ -23,7 +23,6 @@ Ref<TTypeSymbol> TcwsCompiler::compileRecordDeclaration(const UnicodeString& nam
     if (!name.isEmpty()) s.Table->Adopt(record.get());
     if (tok().Take(ttEXTERNAL)) record->SetRecordFlag(rsfExternal);
     TcwsVisibility visibility = name.isEmpty() ? TcwsVisibility::cvPublished : TcwsVisibility::cvPublic;
-    static const TTokenTypes kMembersNotYetRead{ttCONSTRUCTOR, ttDESTRUCTOR, ttOPERATOR, ttTYPE};
     static const TTokenTypes kMethods{ttPROCEDURE, ttFUNCTION, ttMETHOD};
     bool methodsSeen = false;
     while (!tok().Take(ttEND)) {
@@ -36,8 +35,6 @@ Ref<TTypeSymbol> TcwsCompiler::compileRecordDeclaration(const UnicodeString& nam
             methodsSeen = methodsSeen || classMethod;
             continue;
         }
-        if (tok().PeekAny(kMembersNotYetRead) != ttNone)
-            msgs().ReportAbort(memberPos, u"Record members other than fields and methods are not supported yet");
         if (const TTokenType kind = tok().PeekAny(kMethods); kind != ttNone) {
             tok().Advance();
             methodsSeen = true;

@@ -14,24 +14,11 @@ namespace {
 
 TScriptObjInstance* objectIn(const Ref<IInterface>& value) { return value ? value->ScriptObject() : nullptr; }
 
-// The root class: the one whose parent is the hidden Object, or that has no parent.
-const TClassSymbol* rootClassOf(const TClassSymbol& objectClass) {
-    const TClassSymbol* root = &objectClass;
-    while (root->Parent() && root->Parent()->Parent()) root = root->Parent();
-    return root;
-}
-
 } // namespace
 
 TMethodSymbol* DestructorOverride(const TClassSymbol& objectClass) {
-    TMethodSymbol* rootDestroy = nullptr;
-    rootClassOf(objectClass)->Members()->EachLocalNamed(u"Destroy", [&](TSymbol* symbol) {
-        rootDestroy = dynamic_cast<TMethodSymbol*>(symbol);
-        return rootDestroy != nullptr;
-    });
-    if (!rootDestroy || rootDestroy->VirtualSlot < 0) return nullptr;
-    TMethodSymbol* entry = objectClass.VirtualMethodAt(rootDestroy->VirtualSlot);
-    return entry && entry != rootDestroy && entry->Body ? entry : nullptr;
+    TMethodSymbol* entry = objectClass.DestroyOverride;
+    return entry && entry->Body ? entry : nullptr;
 }
 
 void RunDestructor(TcwsExecution& exec, const TExprBase* callNode, TMethodSymbol& destructor, TScriptObjInstance& object) {
@@ -60,7 +47,8 @@ struct TMethodExpr::Target {
 };
 
 TMethodExpr::TMethodExpr(const TScriptPos& pos, TMethodSymbol* method, TMethodCallForm form, TTypedExpr* base)
-    : TFuncExpr(pos, method), Base(base), Form(form) {
+    : TFuncExpr(pos, method), Base(base), Form(form),
+      baseIsObject_(dynamic_cast<TClassSymbol*>(base->Typ ? base->Typ->ResolvedType() : nullptr) != nullptr) {
     if (form == TMethodCallForm::mcConstructorStatic || form == TMethodCallForm::mcConstructorVirtual) {
         auto* owner = dynamic_cast<TClassOfSymbol*>(base->Typ ? base->Typ->ResolvedType() : nullptr);
         Typ = owner && owner->TypeRef ? owner->TypeRef : method->Owner;
@@ -91,7 +79,7 @@ TMethodExpr::Target TMethodExpr::resolveTarget(TcwsExecution& exec) const {
         if (TMethodSymbol* entry = cls ? cls->VirtualMethodAt(routine->VirtualSlot) : nullptr) t.Method = entry;
     };
     auto classFromBase = [&]() -> TClassSymbol* {
-        if (dynamic_cast<TClassSymbol*>(Base->Typ ? Base->Typ->ResolvedType() : nullptr)) {
+        if (baseIsObject_) {
             Ref<IInterface> value = Base->ComputeIntf(exec);
             TScriptObjInstance* object = objectIn(value);
             RequireObject(exec, object);

@@ -49,6 +49,9 @@ public:
     TMethodCallForm Form;
 
 private:
+    // A class method called on an object takes the object's class; otherwise the base is a class
+    // reference.
+    bool baseIsObject_;
     struct Target;
     Target resolveTarget(TcwsExecution& exec) const;
     template <class ReadResult>

@@ -192,6 +192,13 @@ void TClassSymbol::completeLayout() {
         return method && method->HasAttribute(TMethodAttribute::maAbstract);
     });
     SetClassFlag(csfHasAbstractMethods, abstractEntry);
+
+    // The root is the class below the hidden Object; its Destroy gives the destructor's slot.
+    const TClassSymbol* root = this;
+    while (root->Parent() && root->Parent()->Parent()) root = root->Parent();
+    auto* rootDestroy = dynamic_cast<TMethodSymbol*>(root->Members()->LookupOwn(u"Destroy"));
+    TMethodSymbol* entry = rootDestroy ? VirtualMethodAt(rootDestroy->VirtualSlot) : nullptr;
+    DestroyOverride = entry != rootDestroy ? entry : nullptr;
 }
 
 // An ancestor's interface tables point to the ancestor's virtual methods; where this class

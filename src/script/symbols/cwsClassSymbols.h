@@ -127,6 +127,9 @@ public:
     std::vector<TClassOperatorSymbol*> OperatorList;  // owned by MemberTable
     int32_t DataSize = 0;                             // cells of an instance
     TMethodSymbolArray VirtualTable;
+    // What the class puts in the slot of the root's destructor, when it is not the root's own;
+    // fixed at completion, read whenever an object of the class goes.
+    TMethodSymbol* DestroyOverride = nullptr;
     std::unique_ptr<TResolvedInterfaces> ResolvedInterfaces;  // made on first need
 
 private:
