@@ -100,9 +100,19 @@ Ref<IScriptDynArray> TFieldExpr::ComputeDynArray(TcwsExecution& exec) {
 void TFieldExpr::StoreVariant(TcwsExecution& exec, const Variant& value) {
     RequiredObject(exec)->WriteVariant(offset(), value);
 }
-void TFieldExpr::StoreInt(TcwsExecution& exec, int64_t value) { RequiredObject(exec)->WriteInteger(offset(), value); }
-void TFieldExpr::StoreBool(TcwsExecution& exec, bool value) { RequiredObject(exec)->WriteBoolean(offset(), value); }
-void TFieldExpr::StoreFloat(TcwsExecution& exec, double value) { RequiredObject(exec)->WriteFloat(offset(), value); }
+// A scalar written releases nothing the base does not hold, so the object is found as for a read.
+void TFieldExpr::StoreInt(TcwsExecution& exec, int64_t value) {
+    Ref<IScriptObj> keep;
+    ObjectForRead(exec, keep)->WriteInteger(offset(), value);
+}
+void TFieldExpr::StoreBool(TcwsExecution& exec, bool value) {
+    Ref<IScriptObj> keep;
+    ObjectForRead(exec, keep)->WriteBoolean(offset(), value);
+}
+void TFieldExpr::StoreFloat(TcwsExecution& exec, double value) {
+    Ref<IScriptObj> keep;
+    ObjectForRead(exec, keep)->WriteFloat(offset(), value);
+}
 void TFieldExpr::StoreText(TcwsExecution& exec, const UnicodeString& value) {
     RequiredObject(exec)->WriteString(offset(), value);
 }

@@ -1,12 +1,15 @@
 #include "script/runtime/cwsMethodExprs.h"
 
 #include "script/runtime/cwsCallSequence.h"
+#include "script/runtime/cwsFieldExprs.h"
 #include "script/runtime/cwsScriptInterfaces.h"
 #include "script/runtime/cwsScriptObjects.h"
 #include "script/symbols/cwsClassSymbols.h"
 #include "script/symbols/cwsDataSymbols.h"
 #include "script/symbols/cwsMethodSymbols.h"
 #include "script/util/cwsUnicode.h"
+
+#include <typeinfo>
 
 namespace cws {
 
@@ -43,12 +46,14 @@ void RunDestructor(TcwsExecution& exec, const TExprBase* callNode, TMethodSymbol
 struct TMethodExpr::Target {
     TMethodSymbol* Method = nullptr;
     Ref<IInterface> Object;   // Self of an instance method, the new object of a constructor
+    IInterface* Self = nullptr;  // the object Self is written from: Object, or borrowed
     TClassSymbol* Class = nullptr;
 };
 
 TMethodExpr::TMethodExpr(const TScriptPos& pos, TMethodSymbol* method, TMethodCallForm form, TTypedExpr* base)
     : TFuncExpr(pos, method), Base(base), Form(form),
-      baseIsObject_(dynamic_cast<TClassSymbol*>(base->Typ ? base->Typ->ResolvedType() : nullptr) != nullptr) {
+      baseIsObject_(dynamic_cast<TClassSymbol*>(base->Typ ? base->Typ->ResolvedType() : nullptr) != nullptr),
+      baseIsVariable_(typeid(*base) == typeid(TObjectVarExpr)) {
     if (form == TMethodCallForm::mcConstructorStatic || form == TMethodCallForm::mcConstructorVirtual) {
         auto* owner = dynamic_cast<TClassOfSymbol*>(base->Typ ? base->Typ->ResolvedType() : nullptr);
         Typ = owner && owner->TypeRef ? owner->TypeRef : method->Owner;
@@ -87,6 +92,16 @@ TMethodExpr::Target TMethodExpr::resolveTarget(TcwsExecution& exec) const {
         }
         return ClassFromReference(Base->ComputeInt(exec));
     };
+    // A variable keeps its object until Self holds it (Self is written before the arguments run),
+    // and a plain method needs it no longer: the object is borrowed.
+    if (baseIsVariable_ && (Form == TMethodCallForm::mcStatic || Form == TMethodCallForm::mcVirtual)) {
+        IScriptObj* object = static_cast<TObjectVarExpr*>(Base)->PeekObject(exec);
+        if (Form == TMethodCallForm::mcVirtual) RequireObject(exec, object);
+        else if (object && object->IsDestroyed()) FailWith(exec, UnicodeString(u"Object already destroyed"));
+        if (object && Form == TMethodCallForm::mcVirtual) fromTable(object->ObjectClass());
+        t.Self = object;
+        return t;
+    }
     switch (Form) {
     case TMethodCallForm::mcStatic:
     case TMethodCallForm::mcConstructorOnObject: {
@@ -137,6 +152,7 @@ TMethodExpr::Target TMethodExpr::resolveTarget(TcwsExecution& exec) const {
         break;
     }
     }
+    t.Self = t.Object.get();
     return t;
 }
 
@@ -163,8 +179,8 @@ auto TMethodExpr::runTarget(TcwsExecution& exec, Target& t, ReadResult read) -> 
     auto push = [&](int32_t calleeBase) {
         if (self) {
             const int32_t cell = calleeBase + self->FrameOffset;
-            if (t.Class && !t.Object) stack.WriteInteger(cell, ClassReference(t.Class));
-            else stack.WriteInterface(cell, t.Object.get());
+            if (t.Class && !t.Self) stack.WriteInteger(cell, ClassReference(t.Class));
+            else stack.WriteInterface(cell, t.Self);
         }
         pushArguments(exec, calleeBase);
     };

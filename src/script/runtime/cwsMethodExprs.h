@@ -52,6 +52,8 @@ private:
     // A class method called on an object takes the object's class; otherwise the base is a class
     // reference.
     bool baseIsObject_;
+    // The base is a variable of the current frame, whose object a plain call can borrow.
+    bool baseIsVariable_;
     struct Target;
     Target resolveTarget(TcwsExecution& exec) const;
     template <class ReadResult>
