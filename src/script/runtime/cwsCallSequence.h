@@ -70,46 +70,72 @@ void PushArguments(TcwsExecution& exec, int32_t calleeBase, TTypedExpr* const* a
     }
 }
 
+// Undoes what a call has done so far when it is left by an exception: the call-stack entry, the
+// frame, the callee's cells; the call is recorded as the failing node. Nothing is caught.
+class TCallUnwindGuard {
+public:
+    TCallUnwindGuard(TcwsExecution& exec, const TExprBase* callNode, int32_t cellsBase)
+        : exec_(exec), callNode_(callNode), cellsBase_(cellsBase) {}
+    TCallUnwindGuard(const TCallUnwindGuard&) = delete;
+    TCallUnwindGuard& operator=(const TCallUnwindGuard&) = delete;
+    ~TCallUnwindGuard() {
+        if (done_) return;
+        TExecutionStack& stack = exec_.Stack();
+        if (entered_) exec_.LeaveCall();
+        if (framed_) stack.PopFrame(level_, callerBase_);
+        if (stack.TopIndex() > cellsBase_) stack.PopCells(stack.TopIndex() - cellsBase_);
+        exec_.RecordErrorExpr(callNode_);
+    }
+    void Framed(int32_t level, int32_t callerBase) noexcept {
+        level_ = level;
+        callerBase_ = callerBase;
+        framed_ = true;
+    }
+    void Entered() noexcept { entered_ = true; }
+    void Left() noexcept { entered_ = framed_ = false; }
+    void Done() noexcept { done_ = true; }
+
+private:
+    TcwsExecution& exec_;
+    const TExprBase* callNode_;
+    int32_t cellsBase_;
+    int32_t level_ = 0;
+    int32_t callerBase_ = 0;
+    bool framed_ = false;
+    bool entered_ = false;
+    bool done_ = false;
+};
+
 // push(calleeBase) fills the frame; read(exec, resultCell) takes the result before the frame
 // goes. The call node is the call-stack entry and the node recorded when the call fails.
 template <class Push, class ReadResult>
 auto RunScriptCall(TcwsExecution& exec, const TExprBase* callNode, TcwsProcedure* body, int32_t frameSize,
                    int32_t resultOffset, Push push, ReadResult read) -> decltype(read(exec, 0)) {
     TExecutionStack& stack = exec.Stack();
+    const int32_t cellsBase = stack.TopIndex();
     stack.PushCells(frameSize);
     const int32_t calleeBase = stack.TopIndex();
     const int32_t level = body->Locals.FrameLevel;
-    try {
-        push(calleeBase);
-        const int32_t callerBase = stack.PushFrame(level);
-        try {
-            exec.EnterCall(callNode);
-            exec.SetActiveProgram(body);
-            try {
-                body->Run(exec);
-            } catch (...) {
-                exec.LeaveCall();
-                throw;
-            }
-            exec.LeaveCall();
-        } catch (...) {
-            stack.PopFrame(level, callerBase);
-            throw;
-        }
-        stack.PopFrame(level, callerBase);
-        if constexpr (std::is_void_v<decltype(read(exec, 0))>) {
-            read(exec, calleeBase + resultOffset);
-            stack.PopCells(frameSize);
-        } else {
-            auto result = read(exec, calleeBase + resultOffset);
-            stack.PopCells(frameSize);
-            return result;
-        }
-    } catch (...) {
-        // TopIndex is the callee's base again whatever failed; the frame goes too.
-        if (stack.TopIndex() > calleeBase - frameSize) stack.PopCells(stack.TopIndex() - (calleeBase - frameSize));
-        exec.RecordErrorExpr(callNode);
-        throw;
+    TCallUnwindGuard guard(exec, callNode, cellsBase);
+    push(calleeBase);
+    const int32_t callerBase = stack.PushFrame(level);
+    guard.Framed(level, callerBase);
+    exec.EnterCall(callNode);
+    guard.Entered();
+    exec.SetActiveProgram(body);
+    body->Run(exec);
+    exec.LeaveCall();
+    stack.PopFrame(level, callerBase);
+    guard.Left();
+    if constexpr (std::is_void_v<decltype(read(exec, 0))>) {
+        read(exec, calleeBase + resultOffset);
+        stack.PopCells(frameSize);
+        guard.Done();
+    } else {
+        auto result = read(exec, calleeBase + resultOffset);
+        stack.PopCells(frameSize);
+        guard.Done();
+        return result;
     }
 }
 

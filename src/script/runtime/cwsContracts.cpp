@@ -16,6 +16,7 @@ void CheckContract(TcwsExecution& exec, const std::vector<TContractClause>& clau
         const Variant args[] = {Variant(routineName), Variant(positionText), Variant(message)};
         EScriptAssertionFailed failure(Format(format, args));
         failure.ScriptPos = clause.Pos;
+        failure.ScriptProgram = exec.ActiveProgram();
         failure.ScriptCallStack = exec.CallStackList();
         failure.AddedPositionText = positionText;
         throw failure;

@@ -87,10 +87,15 @@ TcwsCallStack TcwsExecution::CallStackList() const {
     return list;
 }
 
-void TcwsExecution::RecordErrorExpr(const TExprBase* expr) {
+void TcwsExecution::RecordErrorExpr(const TExprBase* expr) noexcept {
     if (errorExpr_) return;
     errorExpr_ = expr;
-    errorCallStack_ = CallStackList();
+    // Called while an exception unwinds: without memory for the call stack the place alone stays.
+    try {
+        errorCallStack_ = CallStackList();
+    } catch (...) {
+        errorCallStack_.clear();
+    }
 }
 
 void TcwsExecution::ClearErrorExpr() noexcept {

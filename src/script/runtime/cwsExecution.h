@@ -61,7 +61,7 @@ public:
     void SetActiveProgram(const TcwsProgram* program) noexcept { activeProgram_ = program; }
 
     // Only the first expression recorded during a run is kept, with the call stack at that moment.
-    void RecordErrorExpr(const TExprBase* expr);
+    void RecordErrorExpr(const TExprBase* expr) noexcept;
     void ClearErrorExpr() noexcept;
     const TExprBase* ErrorExpr() const noexcept { return errorExpr_; }
     const TcwsCallStack& ErrorCallStack() const noexcept { return errorCallStack_; }

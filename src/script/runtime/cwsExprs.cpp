@@ -63,6 +63,13 @@ bool TExprBase::UsesSymbol(const TDataSymbol* symbol) const {
     return false;
 }
 
+void TExprBase::PlaceFailure(TScriptFailurePlace& place, TcwsExecution& exec) const {
+    place.ScriptPos = SourcePos();
+    place.ScriptExpr = this;
+    place.ScriptProgram = exec.ActiveProgram();
+    place.ScriptCallStack = exec.CallStackList();
+}
+
 void TExprBase::FailWithFmt(TcwsExecution& exec, std::u16string_view format, std::initializer_list<Variant> args) const {
     FailWith(exec, Format(format, std::span<const Variant>(args.begin(), args.size())));
 }
@@ -85,8 +92,7 @@ void TExprBase::ConvertHostError(TcwsExecution& exec) const {
     } catch (const Exception& e) {
         EScriptError error(e.Message());
         error.RawClassName = UnicodeString(e.ClassName());
-        error.ScriptPos = SourcePos();
-        error.ScriptCallStack = exec.CallStackList();
+        PlaceFailure(error, exec);
         throw error;
     }
 }

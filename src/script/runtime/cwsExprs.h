@@ -71,10 +71,11 @@ public:
     template <class E = EScriptError>
     [[noreturn]] void FailWith(TcwsExecution& exec, const UnicodeString& message) const {
         E e(message);
-        e.ScriptPos = SourcePos();
-        e.ScriptCallStack = exec.CallStackList();
+        PlaceFailure(e, exec);
         throw e;
     }
+    // This node as the place of a failure, in the running routine, with the calls that led there.
+    void PlaceFailure(TScriptFailurePlace& place, TcwsExecution& exec) const;
     [[noreturn]] void FailWithFmt(TcwsExecution& exec, std::u16string_view format,
                                   std::initializer_list<Variant> args) const;
     void RequireObject(TcwsExecution& exec, const IScriptObj* object) const {

@@ -6,15 +6,32 @@
 
 namespace cws {
 
+namespace {
+
+// Records the statement being run when an exception leaves it; nothing is caught.
+class TStatementRecorder {
+public:
+    explicit TStatementRecorder(TcwsExecution& exec) : exec_(exec) {}
+    TStatementRecorder(const TStatementRecorder&) = delete;
+    TStatementRecorder& operator=(const TStatementRecorder&) = delete;
+    ~TStatementRecorder() {
+        if (running_) exec_.RecordErrorExpr(running_);
+    }
+    TExprBase* running_ = nullptr;
+
+private:
+    TcwsExecution& exec_;
+};
+
+} // namespace
+
 void TBlockExprBase::performRecording(TcwsExecution& exec) {
+    TStatementRecorder recorder(exec);
     for (TExprBase* statement : Statements) {
         exec.Step(*statement);
-        try {
-            statement->Perform(exec);
-        } catch (...) {
-            exec.RecordErrorExpr(statement);
-            throw;
-        }
+        recorder.running_ = statement;
+        statement->Perform(exec);
+        recorder.running_ = nullptr;
         if (exec.Status != TFlowStatus::esNone) return;
     }
 }

@@ -127,15 +127,12 @@ auto TLazyParamExpr::evaluate(TcwsExecution& exec, Compute compute) -> decltype(
     TExecutionStack& stack = exec.Stack();
     Ref<IInterface> held = stack.ReadInterface(stack.LevelBase(Level) + StackAddr);
     auto* lazy = static_cast<TLazyArgument*>(held.get());
-    const int32_t ownBase = stack.SwitchFrameBase(lazy->CallerBase);
-    try {
-        auto result = compute(lazy->Argument);
-        stack.SwitchFrameBase(ownBase);
-        return result;
-    } catch (...) {
-        stack.SwitchFrameBase(ownBase);
-        throw;
-    }
+    struct TFrameBaseRestorer {
+        TExecutionStack& Stack;
+        int32_t Base;
+        ~TFrameBaseRestorer() { Stack.SwitchFrameBase(Base); }
+    } restorer{stack, stack.SwitchFrameBase(lazy->CallerBase)};
+    return compute(lazy->Argument);
 }
 
 Variant TLazyParamExpr::ComputeVariant(TcwsExecution& exec) {

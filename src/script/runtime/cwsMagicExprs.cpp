@@ -33,8 +33,7 @@ void TAssertExpr::Perform(TcwsExecution& exec) {
     UnicodeString positionText = Pos.InfoText();
     exec.RecordErrorExpr(this);
     EScriptAssertionFailed failure(u"Assertion failed" + positionText + suffix);
-    failure.ScriptPos = Pos;
-    failure.ScriptCallStack = exec.CallStackList();
+    PlaceFailure(failure, exec);
     failure.AddedPositionText = positionText;
     throw failure;
 }

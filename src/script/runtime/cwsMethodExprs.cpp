@@ -28,17 +28,16 @@ void RunDestructor(TcwsExecution& exec, const TExprBase* callNode, TMethodSymbol
     auto* body = static_cast<TcwsProcedure*>(destructor.Body);
     const int32_t selfOffset = destructor.SelfSymbol ? destructor.SelfSymbol->FrameOffset : 0;
     const bool hasSelf = destructor.SelfSymbol != nullptr;
-    try {
-        RunScriptCall(exec, callNode, body, destructor.ParamAllocator.CellsAllocated, 0,
-                      [&](int32_t calleeBase) {
-                          if (hasSelf) exec.Stack().WriteInterface(calleeBase + selfOffset, static_cast<IScriptObj*>(&object));
-                      },
-                      [](TcwsExecution&, int32_t) {});
-    } catch (...) {
-        object.MarkDestroyed(true);
-        throw;
-    }
-    object.MarkDestroyed(true);
+    // Destroyed however the destructor ends.
+    struct TDestroyedMarker {
+        TScriptObjInstance& Object;
+        ~TDestroyedMarker() { Object.MarkDestroyed(true); }
+    } marker{object};
+    RunScriptCall(exec, callNode, body, destructor.ParamAllocator.CellsAllocated, 0,
+                  [&](int32_t calleeBase) {
+                      if (hasSelf) exec.Stack().WriteInterface(calleeBase + selfOffset, static_cast<IScriptObj*>(&object));
+                  },
+                  [](TcwsExecution&, int32_t) {});
 }
 
 // ---- TMethodExpr

@@ -81,23 +81,36 @@ TcwsProgram::~TcwsProgram() = default;
 TcwsProcedure::TcwsProcedure(TcwsProgram* parent, TFuncSymbol* routine)
     : TcwsProgram(parent->RootProgram, parent), Routine(routine) {}
 
-void TcwsProcedure::Run(TcwsExecution& exec) {
-    TExecutionStack& stack = exec.Stack();
-    const int32_t locals = Locals.CellsAllocated;
-    stack.PushCells(locals);
-    try {
-        if (!PreConditions.empty()) CheckContract(exec, PreConditions, u"Pre-condition failed in %s%s, %s", QualifiedRoutineName());
-        if (InitCode) InitCode->Perform(exec);
-        if (MainCode) MainCode->Perform(exec);
-        if (exec.Status == TFlowStatus::esExit) exec.Status = TFlowStatus::esNone;
-        if (!PostConditions.empty()) CheckContract(exec, PostConditions, u"Post-condition failed in %s%s, %s", QualifiedRoutineName());
-    } catch (...) {
-        stack.PopCells(locals);
-        exec.Status = TFlowStatus::esNone;
-        throw;
+namespace {
+
+// The body's locals go whatever ends the body; an exception also drops a pending exit.
+class TLocalsGuard {
+public:
+    TLocalsGuard(TcwsExecution& exec, int32_t locals) : exec_(exec), locals_(locals) { exec.Stack().PushCells(locals); }
+    TLocalsGuard(const TLocalsGuard&) = delete;
+    TLocalsGuard& operator=(const TLocalsGuard&) = delete;
+    ~TLocalsGuard() {
+        exec_.Stack().PopCells(locals_);
+        if (exec_.Status == TFlowStatus::esExit || !completed_) exec_.Status = TFlowStatus::esNone;
     }
-    stack.PopCells(locals);
+    void Completed() noexcept { completed_ = true; }
+
+private:
+    TcwsExecution& exec_;
+    int32_t locals_;
+    bool completed_ = false;
+};
+
+} // namespace
+
+void TcwsProcedure::Run(TcwsExecution& exec) {
+    TLocalsGuard locals(exec, Locals.CellsAllocated);
+    if (!PreConditions.empty()) CheckContract(exec, PreConditions, u"Pre-condition failed in %s%s, %s", QualifiedRoutineName());
+    if (InitCode) InitCode->Perform(exec);
+    if (MainCode) MainCode->Perform(exec);
     if (exec.Status == TFlowStatus::esExit) exec.Status = TFlowStatus::esNone;
+    if (!PostConditions.empty()) CheckContract(exec, PostConditions, u"Post-condition failed in %s%s, %s", QualifiedRoutineName());
+    locals.Completed();
 }
 
 TcwsProcedure::~TcwsProcedure() = default;

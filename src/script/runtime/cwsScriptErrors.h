@@ -23,13 +23,20 @@ using TcwsCallStack = std::vector<TcwsCallEntry>;
 // The texts messages print for a call stack (innermost first).
 TcwsExprLocationArray CallStackLocations(const TcwsCallStack& callStack);
 
-class EScriptError : public Exception {
+// Where a script failure was raised: the node, the routine (or program) running it and the calls
+// that led there, taken once when it is raised.
+struct TScriptFailurePlace {
+    TScriptPos ScriptPos;
+    const TExprBase* ScriptExpr = nullptr;
+    const TcwsProgram* ScriptProgram = nullptr;
+    TcwsCallStack ScriptCallStack;
+};
+
+class EScriptError : public Exception, public TScriptFailurePlace {
 public:
     using Exception::Exception;
     std::u16string_view ClassName() const noexcept override { return u"EScriptError"; }
 
-    TScriptPos ScriptPos;
-    TcwsCallStack ScriptCallStack;
     // The class name of the host exception this error stands for, when it stands for one.
     UnicodeString RawClassName;
 };
@@ -40,15 +47,14 @@ CWS_EXCEPTION_CLASS(EScriptStopped, EScriptError);
 CWS_EXCEPTION_CLASS(EcwsExternalFuncHandler, EScriptError);
 
 // A script exception object that nobody handled; it carries the object itself.
-class EScriptException : public Exception {
+// A script exception object raised (or an assertion, whose object is made when a handler asks).
+class EScriptException : public Exception, public TScriptFailurePlace {
 public:
     EScriptException(UnicodeString message, Ref<IInterface> exceptObj = nullptr)
         : Exception(std::move(message)), ExceptObj(std::move(exceptObj)) {}
     std::u16string_view ClassName() const noexcept override { return u"EScriptException"; }
 
     Ref<IInterface> ExceptObj;
-    TScriptPos ScriptPos;
-    TcwsCallStack ScriptCallStack;
 };
 
 class EScriptAssertionFailed : public EScriptException {
