@@ -240,6 +240,12 @@ time-limit)
   grep -q '^start$' out || fail "the output printed before the stop is missing: $(cat out)"
   grep -q '^Runtime Error: Script was stopped' out || fail "no run-time error for the stop: $(cat out)"
   expect_err_has 'time limit'
+  # Neither a handler nor a finally part can hold the stop up.
+  printf "try\n  while True do ;\nexcept\n  PrintLn('caught');\nend;\ntry\n  while True do ;\nfinally\n  PrintLn('finally');\nend;\n" >guarded.pas
+  run -t 0.3 guarded.pas
+  expect_status 2 "-t 0.3 on an endless loop inside try: "
+  grep -q '^Runtime Error: Script was stopped \[line: 2' out || fail "the stop was not reported in the loop: $(cat out)"
+  grep -q 'caught\|finally' out && fail "a handler ran for the stop: $(cat out)"
   run -t 30 hello.pas
   expect_status 0 "-t 30 on a short macro: "
   expect_file out 'hi\n'

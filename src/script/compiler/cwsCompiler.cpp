@@ -7,6 +7,7 @@
 #include "script/runtime/cwsDataExprs.h"
 #include "script/runtime/cwsFlowExprs.h"
 #include "script/symbols/cwsBaseTypes.h"
+#include "script/symbols/cwsClassSymbols.h"
 #include "script/symbols/cwsSymbolTable.h"
 #include "script/util/cwsFileSystem.h"
 #include "script/util/cwsStringUnifier.h"
@@ -74,6 +75,9 @@ Ref<TcwsMainProgram> TcwsCompiler::Compile(const UnicodeString& text, TcwsConfig
     program.SystemSymbols = Ref<RefCounted>(&system);
     s.Types = &system.Types();
     s.Operators = &system.Operators();
+    program.ExceptionClass = dynamic_cast<TClassSymbol*>(system.Table().LookupOwn(u"Exception"));
+    program.CorvidClass = dynamic_cast<TClassSymbol*>(system.Table().LookupOwn(u"ECorvid"));
+    program.AssertionClass = dynamic_cast<TClassSymbol*>(system.Table().LookupOwn(u"EAssertionFailed"));
     auto root = makeRef<TProgramSymbolTable>(&system.Table(), &program.Locals);
     program.RootTable = root;
     s.Table = root.get();

@@ -49,6 +49,7 @@ class TSetOfSymbol;
 class TRecordSymbol;
 enum class TMethodCallForm : uint8_t;
 enum class TcwsVisibility : uint8_t;
+class TExceptDoExpr;
 class TBlockExpr;
 class TTypeSymbol;
 class TSymbol;
@@ -192,6 +193,10 @@ private:
     TExprBase* compileRepeat();
     TExprBase* compileBreakContinue(TTokenType token);
     TExprBase* compileExit();
+    TExprBase* compileTry();
+    TExprBase* compileExceptPart(TExprBase* protectedPart);
+    TExceptDoExpr* compileExceptionHandler();
+    TExprBase* compileRaise();
     TExprBase* compileAssignmentOrCall();
     TTypedExpr* compileCondition();
     void addDefaultInitialization(TDataSymbol* symbol);

@@ -67,6 +67,8 @@ struct TcwsCompiler::State {
     std::vector<uint8_t> LoopExits;
     std::vector<uint8_t> FinallyLevels;
     std::vector<TDataSymbol*> LoopVariables;
+    // True while the handlers of a try ... except are read: a bare raise; may stand there.
+    bool InExceptHandler = false;
 
     // The program or routine body being compiled and its frame level (0 for the main program).
     TcwsProgram* CurrentProgram = nullptr;

@@ -294,6 +294,8 @@ TExprBase* TcwsCompiler::compileStatement() {
     case ttBREAK:
     case ttCONTINUE: return compileBreakContinue(token->TokenType);
     case ttEXIT: return compileExit();
+    case ttTRY: return compileTry();
+    case ttRAISE: return compileRaise();
     case ttNAME:
     case ttBLEFT:
     case ttINHERITED: return compileAssignmentOrCall();

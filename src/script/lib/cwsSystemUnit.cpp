@@ -3,6 +3,7 @@
 #include "script/base/cwsErrors.h"
 #include "script/lib/cwsFunctions.h"
 #include "script/runtime/cwsDataContext.h"
+#include "script/runtime/cwsExceptionExprs.h"
 #include "script/symbols/cwsBaseTypes.h"
 #include "script/symbols/cwsClassSymbols.h"
 #include "script/symbols/cwsHostDeclarations.h"
@@ -66,9 +67,9 @@ void declareRootClasses(TSystemSymbolTable& t) {
     TFieldSymbol* message = field(*exception, u"FMessage", string);
     property(*exception, u"Message", message);
     field(*exception, u"FDebuggerField", integer);
-    method(t, *exception, TMethodKind::mkConstructor, {}, u"Create", {u"Msg", u"String"}, u"");
+    method(t, *exception, TMethodKind::mkConstructor, {}, u"Create", {u"Msg", u"String"}, u"")->Native = &ExceptionCreateMethod;
     method(t, *exception, TMethodKind::mkDestructor, {MA::maVirtual, MA::maOverride}, u"Destroy", {}, u"");
-    method(t, *exception, TMethodKind::mkFunction, {}, u"StackTrace", {}, u"String");
+    method(t, *exception, TMethodKind::mkFunction, {}, u"StackTrace", {}, u"String")->Native = &ExceptionStackTraceMethod;
 
     auto* assertion = adopt<TClassSymbol>(t, u"EAssertionFailed");
     assertion->SetParent(*exception);
@@ -77,7 +78,8 @@ void declareRootClasses(TSystemSymbolTable& t) {
     corvid->SetParent(*exception);
     TFieldSymbol* exceptionClass = field(*corvid, u"FExceptionClass", string);
     property(*corvid, u"ExceptionClass", exceptionClass);
-    method(t, *corvid, TMethodKind::mkConstructor, {}, u"Create", {u"Cls", u"String", u"Msg", u"String"}, u"");
+    method(t, *corvid, TMethodKind::mkConstructor, {}, u"Create", {u"Cls", u"String", u"Msg", u"String"}, u"")->Native =
+        &CorvidCreateMethod;
 
     auto* attribute = adopt<TClassSymbol>(t, u"TCustomAttribute");
     attribute->SetParent(*tobject);

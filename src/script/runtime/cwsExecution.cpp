@@ -103,10 +103,25 @@ void TcwsExecution::ClearErrorExpr() noexcept {
     errorCallStack_.clear();
 }
 
-void TcwsExecution::PushHandledException(Ref<IInterface> exceptObj) {
+TcwsExecution::TErrorRecord TcwsExecution::TakeErrorRecord() noexcept {
+    TErrorRecord record{errorExpr_, std::move(errorCallStack_)};
+    ClearErrorExpr();
+    return record;
+}
+
+void TcwsExecution::RestoreErrorRecord(TErrorRecord&& record) noexcept {
+    errorExpr_ = record.Expr;
+    errorCallStack_ = std::move(record.CallStack);
+}
+
+void TcwsExecution::PushHandledException(Ref<IInterface> exceptObj, std::exception_ptr raised) {
     if (exceptionObjects_.size() > size_t(stack_.Limits().NestedExceptionLimit))
         raiseExceptionDepthExceeded(int32_t(exceptionObjects_.size()));
-    exceptionObjects_.push_back(std::move(exceptObj));
+    exceptionObjects_.push_back({std::move(exceptObj), std::move(raised)});
+}
+
+std::exception_ptr TcwsExecution::CurrentRaisedException() const noexcept {
+    return exceptionObjects_.empty() ? std::exception_ptr() : exceptionObjects_.back().Raised;
 }
 
 void TcwsExecution::PopHandledException() noexcept {
@@ -114,7 +129,7 @@ void TcwsExecution::PopHandledException() noexcept {
 }
 
 IInterface* TcwsExecution::CurrentException() const noexcept {
-    return exceptionObjects_.empty() ? nullptr : exceptionObjects_.back().get();
+    return exceptionObjects_.empty() ? nullptr : exceptionObjects_.back().Object.get();
 }
 
 double TcwsExecution::RandomFloat() noexcept {

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -65,12 +66,22 @@ public:
     void ClearErrorExpr() noexcept;
     const TExprBase* ErrorExpr() const noexcept { return errorExpr_; }
     const TcwsCallStack& ErrorCallStack() const noexcept { return errorCallStack_; }
+    // The record belongs to the exception being handled: taken (and cleared) when a handler
+    // takes it, put back when the same exception leaves again.
+    struct TErrorRecord {
+        const TExprBase* Expr = nullptr;
+        TcwsCallStack CallStack;
+    };
+    TErrorRecord TakeErrorRecord() noexcept;
+    void RestoreErrorRecord(TErrorRecord&& record) noexcept;
 
-    // The script exception objects being handled, innermost last.
-    void PushHandledException(Ref<IInterface> exceptObj);
+    // The exceptions being handled, innermost last: the script object a handler sees and the
+    // exception itself, which a bare raise; throws again. Raises the depth error past the limit.
+    void PushHandledException(Ref<IInterface> exceptObj, std::exception_ptr raised);
     void PopHandledException() noexcept;
     size_t HandledExceptionCount() const noexcept { return exceptionObjects_.size(); }
     IInterface* CurrentException() const noexcept;
+    std::exception_ptr CurrentRaisedException() const noexcept;
 
     // Where printed text goes; compile-time evaluation has none.
     virtual TcwsResult* OutputResult() noexcept { return nullptr; }
@@ -113,7 +124,11 @@ protected:
     uintptr_t nativeStackFloor_ = 0;
     const TExprBase* errorExpr_ = nullptr;
     TcwsCallStack errorCallStack_;
-    std::vector<Ref<IInterface>> exceptionObjects_;
+    struct THandledException {
+        Ref<IInterface> Object;
+        std::exception_ptr Raised;
+    };
+    std::vector<THandledException> exceptionObjects_;
     TScriptObj* firstLive_ = nullptr;
     TScriptObj* lastLive_ = nullptr;
     int64_t liveCount_ = 0;

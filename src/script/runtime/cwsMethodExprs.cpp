@@ -165,6 +165,21 @@ template <class ReadResult>
 auto TMethodExpr::runTarget(TcwsExecution& exec, Target& t, ReadResult read) -> decltype(read(exec, 0)) {
     auto* body = static_cast<TcwsProcedure*>(t.Method->Body);
     const bool destructor = Form == TMethodCallForm::mcDestructorStatic || Form == TMethodCallForm::mcDestructorVirtual;
+    if (!body && t.Method->Native) {
+        Variant result = runNative(exec, t);
+        if constexpr (!std::is_void_v<decltype(read(exec, 0))>) {
+            // The result takes the way a script result takes: through a cell of the stack.
+            TExecutionStack& stack = exec.Stack();
+            stack.PushCells(1);
+            const int32_t cell = stack.TopIndex() - 1;
+            WriteResultDefault(stack, cell, result);
+            auto value = read(exec, cell);
+            stack.PopCells(1);
+            return value;
+        } else {
+            return;
+        }
+    }
     if (!body) {
         if (t.Method->HasAttribute(TMethodAttribute::maAbstract)) FailWith(exec, UnicodeString(u"Trying to call an abstract method"));
         // The root's constructor and destructor have no body: creating or marking is all they do.
@@ -189,6 +204,19 @@ auto TMethodExpr::runTarget(TcwsExecution& exec, Target& t, ReadResult read) -> 
     } else {
         return RunScriptCall(exec, this, body, frameSize_, resultOffset_, push, read);
     }
+}
+
+Variant TMethodExpr::runNative(TcwsExecution& exec, Target& t) {
+    std::vector<Variant> args;
+    args.reserve(Args.size());
+    for (TTypedExpr* arg : Args) args.push_back(arg->ComputeVariant(exec));
+    exec.EnterCall(this);
+    struct TCallLeaver {
+        TcwsExecution& Exec;
+        ~TCallLeaver() { Exec.LeaveCall(); }
+    } leaver{exec};
+    IScriptObj* self = t.Self ? t.Self->ScriptObject() : nullptr;
+    return t.Method->Native(exec, *this, self, args.data(), args.size());
 }
 
 Ref<IInterface> TMethodExpr::construct(TcwsExecution& exec) {

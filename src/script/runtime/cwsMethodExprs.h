@@ -56,6 +56,8 @@ private:
     bool baseIsVariable_;
     struct Target;
     Target resolveTarget(TcwsExecution& exec) const;
+    // A built-in method: its arguments' values, with this call on the call stack.
+    Variant runNative(TcwsExecution& exec, Target& target);
     template <class ReadResult>
     auto callMethod(TcwsExecution& exec, ReadResult read) -> decltype(read(exec, 0));
     template <class ReadResult>

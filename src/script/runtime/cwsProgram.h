@@ -20,6 +20,7 @@
 
 namespace cws {
 
+class TClassSymbol;
 class TExprBase;
 class TFuncSymbol;
 class TWriteOnlyBlockStream;
@@ -152,6 +153,10 @@ public:
     Ref<RefCounted> SystemSymbols;
     // Types the compiler made for values rather than declarations (the type of an array literal).
     std::vector<Ref<TSymbol>> AnonymousTypes;
+    // The system's exception classes, which the run makes objects of for failures a handler takes.
+    TClassSymbol* ExceptionClass = nullptr;
+    TClassSymbol* CorvidClass = nullptr;
+    TClassSymbol* AssertionClass = nullptr;
     // Scopes of blocks and loops: nodes keep the variables declared there.
     std::vector<Ref<TSymbolTable>> ScopeTables;
     // Every unit the program uses or is, in the order they were met.

@@ -75,6 +75,10 @@ const TFieldSymbol& TScriptObjInstance::fieldNamed(std::u16string_view name) con
     throw Exception(Format(u"Field \"%s\" not found in class \"%s\"", args));
 }
 
+void TScriptObjInstance::SetFieldText(std::u16string_view name, const UnicodeString& value) {
+    WriteString(fieldNamed(name).CellOffset, value);
+}
+
 UnicodeString TScriptObjInstance::FieldText(std::u16string_view name) const {
     return ReadString(fieldNamed(name).CellOffset);
 }

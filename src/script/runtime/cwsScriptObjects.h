@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "script/runtime/cwsDataContext.h"
@@ -107,12 +108,18 @@ public:
     TClassSymbol* ObjectClass() const override { return class_; }
     THostObject* ExternalObject() const override { return externalObject_; }
     void SetExternalObject(THostObject* object) override { externalObject_ = object; }
+    // A host object that lives exactly as long as this object (an exception's calls).
+    void AdoptExternalObject(std::unique_ptr<THostObject> object) noexcept {
+        ownedExternal_ = std::move(object);
+        externalObject_ = ownedExternal_.get();
+    }
     bool IsDestroyed() const override { return destroyed_; }
     // The flag only matters to stand-ins for an object whose implicit destructor runs; an
     // instance is destroyed once and for all.
     void MarkDestroyed(bool) override { destroyed_ = true; }
 
     UnicodeString FieldText(std::u16string_view name) const override;
+    void SetFieldText(std::u16string_view name, const UnicodeString& value);
     int64_t FieldInt(std::u16string_view name) const override;
     double FieldFloat(std::u16string_view name) const override;
     bool FieldBool(std::u16string_view name) const override;
@@ -122,6 +129,7 @@ private:
     const TFieldSymbol& fieldNamed(std::u16string_view name) const;
 
     THostObject* externalObject_ = nullptr;
+    std::unique_ptr<THostObject> ownedExternal_;
     TcwsExecution* execution_ = nullptr;
     bool destroyed_ = false;
     TClassSymbol* class_;

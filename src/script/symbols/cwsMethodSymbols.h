@@ -9,6 +9,15 @@
 
 namespace cws {
 
+class TcwsExecution;
+class TExprBase;
+class IScriptObj;
+class Variant;
+
+// A built-in method run by the call node in place of a script body: the call, the object it
+// runs on (nil for a class method) and the arguments' values; answers the result.
+using TNativeMethod = Variant (*)(TcwsExecution& exec, const TExprBase& call, IScriptObj* self, Variant* args, size_t count);
+
 class TMethodSymbol;
 
 enum class TMethodAttribute : uint8_t {
@@ -94,6 +103,7 @@ public:
     int32_t VirtualSlot = -1;
     TcwsVisibility Visibility;
     TMethodAttributes Attributes;
+    TNativeMethod Native = nullptr;
 
 protected:
     size_t FirstDeclaredParam() const override;

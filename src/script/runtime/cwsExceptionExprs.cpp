@@ -1,0 +1,268 @@
+#include "script/runtime/cwsExceptionExprs.h"
+
+#include "script/runtime/cwsDataExprs.h"
+#include "script/runtime/cwsExecution.h"
+#include "script/runtime/cwsObjectOpExprs.h"
+#include "script/runtime/cwsProgram.h"
+#include "script/runtime/cwsScriptObjects.h"
+#include "script/runtime/cwsStack.h"
+#include "script/symbols/cwsClassSymbols.h"
+
+namespace cws {
+
+namespace {
+
+TScriptObjInstance* instanceOf(IInterface* value) { return value ? value->ScriptObject() : nullptr; }
+
+// A new object of an exception class, as its Create would make it.
+Ref<IInterface> newExceptionObject(TcwsExecution& exec, TClassSymbol* cls, const UnicodeString& message,
+                                   TcwsCallStack callStack) {
+    if (!cls) return nullptr;
+    auto* object = new TScriptObjInstance(cls, &exec);
+    Ref<IInterface> held(static_cast<IScriptObj*>(object));
+    object->SetFieldText(u"FMessage", message);
+    object->AdoptExternalObject(std::make_unique<TExceptionContext>(std::move(callStack)));
+    return held;
+}
+
+// The failure's node in its routine first, then the calls that led there.
+TcwsCallStack callsOf(const TScriptFailurePlace& place) {
+    TcwsCallStack calls;
+    calls.reserve(place.ScriptCallStack.size() + 1);
+    if (place.ScriptExpr) calls.push_back({place.ScriptExpr, place.ScriptProgram});
+    calls.insert(calls.end(), place.ScriptCallStack.begin(), place.ScriptCallStack.end());
+    return calls;
+}
+
+Ref<IInterface> newCorvid(TcwsExecution& exec, const UnicodeString& className, const UnicodeString& message,
+                          TcwsCallStack callStack) {
+    const TcwsMainProgram* program = exec.MainProgram() ? exec.MainProgram()->RootProgram : nullptr;
+    Ref<IInterface> object = newExceptionObject(exec, program ? program->CorvidClass : nullptr, message, std::move(callStack));
+    if (object) instanceOf(object.get())->SetFieldText(u"FExceptionClass", className);
+    return object;
+}
+
+// "message in Routine [line: l, column: c]": the routine the main program called, and the place.
+UnicodeString placedMessage(const Exception& error, const TScriptFailurePlace& place) {
+    UnicodeString text = error.Message();
+    if (!place.ScriptCallStack.empty() && place.ScriptCallStack.back().Expr)
+        text = text + u" in " + place.ScriptCallStack.back().Expr->RoutineTitle();
+    if (place.ScriptPos.IsSet()) text += place.ScriptPos.InfoText();
+    return text;
+}
+
+TcwsCallStack recordedCalls(const TcwsExecution::TErrorRecord& record) {
+    TcwsCallStack calls;
+    if (record.Expr) calls.push_back({record.Expr, nullptr});
+    calls.insert(calls.end(), record.CallStack.begin(), record.CallStack.end());
+    return calls;
+}
+
+// The script object a handler sees for `raised` (nil for a recursion overflow): a script
+// exception's own object; an assertion's EAssertionFailed, made now; an ECorvid for any other
+// failure, named after it, whose message says where it happened and whose calls are its own.
+Ref<IInterface> objectFor(TcwsExecution& exec, const std::exception_ptr& raised,
+                          const TcwsExecution::TErrorRecord& record) {
+    try {
+        std::rethrow_exception(raised);
+    } catch (const EScriptException& e) {
+        if (e.ExceptObj) return e.ExceptObj;
+        const TcwsMainProgram* program = exec.MainProgram() ? exec.MainProgram()->RootProgram : nullptr;
+        return newExceptionObject(exec, program ? program->AssertionClass : nullptr, e.Message(), e.ScriptCallStack);
+    } catch (const EScriptError& e) {
+        UnicodeString name = e.RawClassName.isEmpty() ? UnicodeString(e.ClassName()) : e.RawClassName;
+        return newCorvid(exec, name, placedMessage(e, e), callsOf(e));
+    } catch (const EScriptStackOverflow&) {
+        return nullptr;
+    } catch (const Exception& e) {
+        return newCorvid(exec, UnicodeString(e.ClassName()), e.Message(), recordedCalls(record));
+    }
+}
+
+// Pops the handled exception whatever ends the handler.
+class THandledExceptionPopper {
+public:
+    explicit THandledExceptionPopper(TcwsExecution& exec) : exec_(exec) {}
+    THandledExceptionPopper(const THandledExceptionPopper&) = delete;
+    THandledExceptionPopper& operator=(const THandledExceptionPopper&) = delete;
+    ~THandledExceptionPopper() { exec_.PopHandledException(); }
+
+private:
+    TcwsExecution& exec_;
+};
+
+// What a failure left above the statement that takes it (cells of calls it left) goes.
+void dropCellsAbove(TcwsExecution& exec, int32_t top) {
+    TExecutionStack& stack = exec.Stack();
+    if (stack.TopIndex() > top) stack.PopCells(stack.TopIndex() - top);
+    exec.Status = TFlowStatus::esNone;
+}
+
+void runStatement(TcwsExecution& exec, TExprBase* statement) {
+    exec.Step(*statement);
+    statement->Perform(exec);
+}
+
+} // namespace
+
+// ---- the exception classes' methods
+
+Variant ExceptionCreateMethod(TcwsExecution& exec, const TExprBase&, IScriptObj* self, Variant* args, size_t count) {
+    TScriptObjInstance* object = instanceOf(self);
+    if (!object) return {};
+    object->SetFieldText(u"FMessage", count > 0 ? args[0].toText() : UnicodeString());
+    object->AdoptExternalObject(std::make_unique<TExceptionContext>(exec.CallStackList()));
+    return {};
+}
+
+Variant CorvidCreateMethod(TcwsExecution& exec, const TExprBase& call, IScriptObj* self, Variant* args, size_t count) {
+    ExceptionCreateMethod(exec, call, self, count > 1 ? args + 1 : args, count > 1 ? 1 : 0);
+    if (TScriptObjInstance* object = instanceOf(self))
+        object->SetFieldText(u"FExceptionClass", count > 0 ? args[0].toText() : UnicodeString());
+    return {};
+}
+
+Variant ExceptionStackTraceMethod(TcwsExecution&, const TExprBase&, IScriptObj* self, Variant*, size_t) {
+    auto* context = self ? dynamic_cast<TExceptionContext*>(self->ExternalObject()) : nullptr;
+    if (!context) return Variant(UnicodeString());
+    UnicodeString text;
+    for (const TcwsExprLocation& location : CallStackLocations(context->CallStack)) {
+        if (!text.isEmpty()) text += u"\r\n";
+        text += location.LocationText;
+    }
+    return Variant(std::move(text));
+}
+
+// ---- try ... except
+
+void TExceptDoExpr::Perform(TcwsExecution& exec) { Statement->Perform(exec); }
+
+TExprBase* TExceptExpr::ChildAt(size_t i) const {
+    if (i < 2) return TExceptionExpr::ChildAt(i);
+    if (i - 2 < DoExprs.size()) return DoExprs[i - 2];
+    return i - 2 == DoExprs.size() ? ElseExpr : nullptr;
+}
+
+void TExceptExpr::Perform(TcwsExecution& exec) {
+    const int32_t top = exec.Stack().TopIndex();
+    std::exception_ptr raised;
+    try {
+        runStatement(exec, Protected);
+        exec.ClearErrorExpr();
+        return;
+    } catch (const EScriptStopped&) {
+        throw;
+    } catch (const Exception&) {
+        raised = std::current_exception();
+    }
+    dropCellsAbove(exec, top);
+    handle(exec, raised);
+}
+
+void TExceptExpr::handle(TcwsExecution& exec, const std::exception_ptr& raised) {
+    TcwsExecution::TErrorRecord record = exec.TakeErrorRecord();
+    Ref<IInterface> object = objectFor(exec, raised, record);
+    exec.PushHandledException(object, raised);
+    bool handled;
+    {
+        THandledExceptionPopper popper(exec);
+        try {
+            handled = runHandlers(exec, object.get());
+        } catch (...) {
+            // raise; lets the handled exception go on; anything else replaces it.
+            if (std::current_exception() == raised) exec.RestoreErrorRecord(std::move(record));
+            throw;
+        }
+    }
+    if (!handled) {
+        exec.RestoreErrorRecord(std::move(record));
+        std::rethrow_exception(raised);
+    }
+    exec.ClearErrorExpr();
+}
+
+bool TExceptExpr::runHandlers(TcwsExecution& exec, IInterface* object) {
+    if (DoExprs.empty()) {
+        runStatement(exec, Handler);
+        return true;
+    }
+    TScriptObjInstance* instance = instanceOf(object);
+    if (!instance) return false;
+    TClassSymbol* cls = instance->ObjectClass();
+    for (TExceptDoExpr* clause : DoExprs) {
+        if (!ClassIsOrInherits(cls, clause->ExceptionClass)) continue;
+        clause->Variable->StoreObject(exec, instance);
+        runStatement(exec, clause);
+        clause->Variable->StoreObject(exec, nullptr);
+        return true;
+    }
+    if (!ElseExpr) return false;
+    runStatement(exec, ElseExpr);
+    return true;
+}
+
+// ---- try ... finally
+
+void TFinallyExpr::Perform(TcwsExecution& exec) {
+    const int32_t top = exec.Stack().TopIndex();
+    std::exception_ptr raised;
+    try {
+        runStatement(exec, Protected);
+    } catch (const EScriptStopped&) {
+        throw;
+    } catch (const Exception&) {
+        raised = std::current_exception();
+    } catch (...) {
+        // Not a failure of the script (memory, the thread's end): the finally part runs, outside
+        // any exception block, and the exception goes on.
+        dropCellsAbove(exec, top);
+        runStatement(exec, Handler);
+        exec.Status = TFlowStatus::esNone;
+        throw;
+    }
+    if (raised) {
+        dropCellsAbove(exec, top);
+        finishRaised(exec, raised);
+    }
+    // An exit, break or continue of the protected part takes effect after the finally part.
+    const TFlowStatus pending = exec.Status;
+    exec.Status = TFlowStatus::esNone;
+    runStatement(exec, Handler);
+    exec.Status = pending;
+}
+
+void TFinallyExpr::finishRaised(TcwsExecution& exec, const std::exception_ptr& raised) {
+    TcwsExecution::TErrorRecord record = exec.TakeErrorRecord();
+    {
+        exec.PushHandledException(objectFor(exec, raised, record), raised);
+        THandledExceptionPopper popper(exec);
+        runStatement(exec, Handler);
+    }
+    exec.Status = TFlowStatus::esNone;
+    exec.RestoreErrorRecord(std::move(record));
+    std::rethrow_exception(raised);
+}
+
+// ---- raise
+
+void TRaiseExpr::Perform(TcwsExecution& exec) {
+    Ref<IInterface> value = Exception->ComputeIntf(exec);
+    TScriptObjInstance* object = instanceOf(value.get());
+    RequireObject(exec, object);
+    UnicodeString message = object->FieldText(u"FMessage");
+    if (object->ObjectClass() && object->ObjectClass()->Name.view() == u"ECorvid")
+        message = message.isEmpty() ? UnicodeString(u"User defined exception")
+                                    : u"User defined exception: " + message;
+    EScriptException raised(std::move(message), value);
+    PlaceFailure(raised, exec);
+    exec.RecordErrorExpr(this);
+    throw raised;
+}
+
+void TReraiseExpr::Perform(TcwsExecution& exec) {
+    std::exception_ptr raised = exec.CurrentRaisedException();
+    if (!raised) FailWith(exec, UnicodeString(u"No exception to raise again"));
+    std::rethrow_exception(raised);
+}
+
+} // namespace cws

@@ -1,0 +1,5 @@
+try
+  PrintLn(1);
+except
+  on E: Exception do PrintLn(2);
+  PrintLn(3);

@@ -1,0 +1,5 @@
+try
+  PrintLn(1);
+finally
+  raise;
+end;
