@@ -61,22 +61,18 @@ TcwsCallStack recordedCalls(const TcwsExecution::TErrorRecord& record) {
 // The script object a handler sees for `raised` (nil for a recursion overflow): a script
 // exception's own object; an assertion's EAssertionFailed, made now; an ECorvid for any other
 // failure, named after it, whose message says where it happened and whose calls are its own.
-Ref<IInterface> objectFor(TcwsExecution& exec, const std::exception_ptr& raised,
-                          const TcwsExecution::TErrorRecord& record) {
-    try {
-        std::rethrow_exception(raised);
-    } catch (const EScriptException& e) {
-        if (e.ExceptObj) return e.ExceptObj;
+Ref<IInterface> objectFor(TcwsExecution& exec, const Exception& raised, const TcwsExecution::TErrorRecord& record) {
+    if (auto* e = dynamic_cast<const EScriptException*>(&raised)) {
+        if (e->ExceptObj) return e->ExceptObj;
         const TcwsMainProgram* program = exec.MainProgram() ? exec.MainProgram()->RootProgram : nullptr;
-        return newExceptionObject(exec, program ? program->AssertionClass : nullptr, e.Message(), e.ScriptCallStack);
-    } catch (const EScriptError& e) {
-        UnicodeString name = e.RawClassName.isEmpty() ? UnicodeString(e.ClassName()) : e.RawClassName;
-        return newCorvid(exec, name, placedMessage(e, e), callsOf(e));
-    } catch (const EScriptStackOverflow&) {
-        return nullptr;
-    } catch (const Exception& e) {
-        return newCorvid(exec, UnicodeString(e.ClassName()), e.Message(), recordedCalls(record));
+        return newExceptionObject(exec, program ? program->AssertionClass : nullptr, e->Message(), e->ScriptCallStack);
     }
+    if (auto* e = dynamic_cast<const EScriptError*>(&raised)) {
+        UnicodeString name = e->RawClassName.isEmpty() ? UnicodeString(e->ClassName()) : e->RawClassName;
+        return newCorvid(exec, name, placedMessage(*e, *e), callsOf(*e));
+    }
+    if (dynamic_cast<const EScriptStackOverflow*>(&raised)) return nullptr;
+    return newCorvid(exec, UnicodeString(raised.ClassName()), raised.Message(), recordedCalls(record));
 }
 
 // Pops the handled exception whatever ends the handler.
@@ -146,22 +142,25 @@ TExprBase* TExceptExpr::ChildAt(size_t i) const {
 void TExceptExpr::Perform(TcwsExecution& exec) {
     const int32_t top = exec.Stack().TopIndex();
     std::exception_ptr raised;
+    const Exception* failure = nullptr;
     try {
         runStatement(exec, Protected);
         exec.ClearErrorExpr();
         return;
     } catch (const EScriptStopped&) {
         throw;
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
+        // The exception object lives as long as `raised` holds it.
         raised = std::current_exception();
+        failure = &e;
     }
     dropCellsAbove(exec, top);
-    handle(exec, raised);
+    handle(exec, raised, *failure);
 }
 
-void TExceptExpr::handle(TcwsExecution& exec, const std::exception_ptr& raised) {
+void TExceptExpr::handle(TcwsExecution& exec, const std::exception_ptr& raised, const Exception& failure) {
     TcwsExecution::TErrorRecord record = exec.TakeErrorRecord();
-    Ref<IInterface> object = objectFor(exec, raised, record);
+    Ref<IInterface> object = objectFor(exec, failure, record);
     exec.PushHandledException(object, raised);
     bool handled;
     {
@@ -206,12 +205,14 @@ bool TExceptExpr::runHandlers(TcwsExecution& exec, IInterface* object) {
 void TFinallyExpr::Perform(TcwsExecution& exec) {
     const int32_t top = exec.Stack().TopIndex();
     std::exception_ptr raised;
+    const Exception* failure = nullptr;
     try {
         runStatement(exec, Protected);
     } catch (const EScriptStopped&) {
         throw;
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
         raised = std::current_exception();
+        failure = &e;
     } catch (...) {
         // Not a failure of the script (memory, the thread's end): the finally part runs, outside
         // any exception block, and the exception goes on.
@@ -222,7 +223,7 @@ void TFinallyExpr::Perform(TcwsExecution& exec) {
     }
     if (raised) {
         dropCellsAbove(exec, top);
-        finishRaised(exec, raised);
+        finishRaised(exec, raised, *failure);
     }
     // An exit, break or continue of the protected part takes effect after the finally part.
     const TFlowStatus pending = exec.Status;
@@ -231,10 +232,10 @@ void TFinallyExpr::Perform(TcwsExecution& exec) {
     exec.Status = pending;
 }
 
-void TFinallyExpr::finishRaised(TcwsExecution& exec, const std::exception_ptr& raised) {
+void TFinallyExpr::finishRaised(TcwsExecution& exec, const std::exception_ptr& raised, const Exception& failure) {
     TcwsExecution::TErrorRecord record = exec.TakeErrorRecord();
     {
-        exec.PushHandledException(objectFor(exec, raised, record), raised);
+        exec.PushHandledException(objectFor(exec, failure, record), raised);
         THandledExceptionPopper popper(exec);
         runStatement(exec, Handler);
     }
@@ -246,7 +247,7 @@ void TFinallyExpr::finishRaised(TcwsExecution& exec, const std::exception_ptr& r
 // ---- raise
 
 void TRaiseExpr::Perform(TcwsExecution& exec) {
-    Ref<IInterface> value = Exception->ComputeIntf(exec);
+    Ref<IInterface> value = ExceptionExpr->ComputeIntf(exec);
     TScriptObjInstance* object = instanceOf(value.get());
     RequireObject(exec, object);
     UnicodeString message = object->FieldText(u"FMessage");

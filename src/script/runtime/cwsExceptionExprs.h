@@ -69,7 +69,7 @@ public:
     TExprBase* ElseExpr = nullptr;
 
 private:
-    void handle(TcwsExecution& exec, const std::exception_ptr& raised);
+    void handle(TcwsExecution& exec, const std::exception_ptr& raised, const Exception& failure);
     // Whether the exception counts as handled.
     bool runHandlers(TcwsExecution& exec, IInterface* object);
 };
@@ -81,7 +81,7 @@ public:
     std::u16string_view ClassName() const noexcept override { return u"TFinallyExpr"; }
 
 private:
-    [[noreturn]] void finishRaised(TcwsExecution& exec, const std::exception_ptr& raised);
+    [[noreturn]] void finishRaised(TcwsExecution& exec, const std::exception_ptr& raised, const Exception& failure);
 };
 
 class TRaiseBaseExpr : public TNoResultExpr {
@@ -92,13 +92,13 @@ public:
 
 class TRaiseExpr final : public TRaiseBaseExpr {
 public:
-    TRaiseExpr(const TScriptPos& pos, TTypedExpr* exception) : TRaiseBaseExpr(pos), Exception(exception) {}
+    TRaiseExpr(const TScriptPos& pos, TTypedExpr* exception) : TRaiseBaseExpr(pos), ExceptionExpr(exception) {}
     void Perform(TcwsExecution& exec) override;
-    TExprBase* ChildAt(size_t i) const override { return i == 0 ? Exception : nullptr; }
+    TExprBase* ChildAt(size_t i) const override { return i == 0 ? ExceptionExpr : nullptr; }
     size_t ChildCount() const override { return 1; }
     std::u16string_view ClassName() const noexcept override { return u"TRaiseExpr"; }
 
-    TTypedExpr* Exception;
+    TTypedExpr* ExceptionExpr;
 };
 
 // raise; inside a handler: the exception being handled leaves again, unchanged.
