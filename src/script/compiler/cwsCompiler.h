@@ -193,6 +193,10 @@ private:
     TExprBase* compileRepeat();
     TExprBase* compileBreakContinue(TTokenType token);
     TExprBase* compileExit();
+    TExprBase* compileWith(const TScriptPos& pos);
+    TTypeSymbol* typeNameBeforeDo();
+    TExprBase* compileForInRange(const TScriptPos& pos, TDataExpr* loopVariable, int64_t first, int64_t last,
+                                 TSetOfSymbol* setType, TTypedExpr* set, const std::function<TExprBase*()>& compileBody);
     TExprBase* compileTry();
     TExprBase* compileExceptPart(TExprBase* protectedPart);
     TExceptDoExpr* compileExceptionHandler();
@@ -328,6 +332,8 @@ private:
     TTypedExpr* makeValueNode(const TScriptPos& pos, TDataSymbol* symbol);
     TDataExpr* makeVariableNode(const TScriptPos& pos, TDataSymbol* symbol);
     TExprBase* makeAssignment(const TScriptPos& pos, TTokenType op, TDataExpr* target, TTypedExpr* value);
+    TTypedExpr* compileConditionalValue(TTypeSymbol* expected);
+    TTypedExpr* makeCoalesce(const TScriptPos& pos, TTypedExpr* left, TTypedExpr* right);
     TTypedExpr* convertChecked(const TScriptPos& pos, TTypeSymbol* target, TTypedExpr* node,
                                const char16_t* message);
     TTypedExpr* errorValue(const TScriptPos& pos, TTypeSymbol* type);

@@ -239,7 +239,7 @@ TTypedExpr* TcwsCompiler::compileProduct(TTypeSymbol* expected) {
         if (!left || !left->Typ) msgs().ReportAbort(pos, u"Incompatible operands");
         tok().Advance();
         TTypedExpr* right = compileOperand(nullptr);
-        TTypedExpr* node = makeBinary(op, pos, left, right);
+        TTypedExpr* node = op == ttQUESTION_QUESTION ? makeCoalesce(pos, left, right) : makeBinary(op, pos, left, right);
         if (!node) {
             msgs().ReportError(pos, u"Invalid Operands");
             node = errorValue(pos, left->Typ);
@@ -281,6 +281,7 @@ TTypedExpr* TcwsCompiler::compileOperand(TTypeSymbol* expected) {
     case ttNEW: tok().Advance(); return compileSuffixes(compileNew(pos), false);
     case ttAWAIT: msgs().ReportAbort(pos, u"AWAIT is not supported");
     case ttAT: return compileAddressOf(expected);
+    case ttIF: return compileConditionalValue(expected);
     case ttNOT: {
         tok().Advance();
         TTypedExpr* operand = compileOperand(nullptr);

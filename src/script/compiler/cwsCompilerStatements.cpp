@@ -8,8 +8,10 @@
 #include "script/runtime/cwsDataExprs.h"
 #include "script/runtime/cwsFlowExprs.h"
 #include "script/runtime/cwsOperatorExprs.h"
+#include "script/runtime/cwsSetExprs.h"
 #include "script/symbols/cwsBaseTypes.h"
 #include "script/symbols/cwsSymbolTable.h"
+#include "script/symbols/cwsTypeSymbols.h"
 #include "script/util/cwsUnicode.h"
 #include "script/util/cwsVariant.h"
 
@@ -301,9 +303,33 @@ TExprBase* TcwsCompiler::compileStatement() {
     case ttINHERITED: return compileAssignmentOrCall();
     default: break;
     }
+    if (tok().Peek(ttWITH)) {
+        // "with" is a word a macro may also name a variable by: a binding follows the statement's.
+        UnicodeString word = token->Str;
+        TScriptPos wordPos = token->Pos;
+        tok().Advance();
+        if (tok().PeekIdentifier()) return compileWith(wordPos);
+        tok().InjectName(wordPos, word);
+    }
     if (tok().PeekIdentifier()) return compileAssignmentOrCall();
     // Any other token starts an empty statement; what encloses it reports the token.
     return s_->Program->Arena().New<TNullExpr>(token->Pos);
+}
+
+// with a := x, b: T = y do Statement: the bindings are variables of a scope of their own.
+TExprBase* TcwsCompiler::compileWith(const TScriptPos& pos) {
+    State& s = *s_;
+    auto table = makeRef<TSymbolTable>(s.Table, &s.CurrentProgram->Locals);
+    s.Program->ScopeTables.push_back(table);
+    auto* block = s.Program->Arena().New<TBlockExpr>(pos, table.get());
+    enterScope(table.get());
+    do {
+        if (TExprBase* binding = compileVarDeclaration()) block->AddStatement(binding);
+    } while (tok().Take(ttCOMMA));
+    if (!tok().Take(ttDO)) msgs().ReportError(tok().LastPos(), u"DO expected");
+    block->AddStatement(compileStatement());
+    leaveScope();
+    return simplifyBlock(block);
 }
 
 TTypedExpr* TcwsCompiler::compileCondition() {
@@ -480,7 +506,19 @@ TExprBase* TcwsCompiler::compileFor() {
     };
     if (tok().Take(ttIN)) {
         TScriptPos strPos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+        if (TTypeSymbol* named = typeNameBeforeDo()) {
+            auto* enumeration = dynamic_cast<TEnumerationSymbol*>(named->ResolvedType());
+            if (!enumeration) msgs().ReportError(strPos, u"Enumeration expected");
+            if (ownScope) declare(enumeration ? named : t.TypInteger);
+            return compileForInRange(pos, loopData, enumeration ? enumeration->Lowest : 0,
+                                     enumeration ? enumeration->Highest : 1, nullptr, nullptr, compileLoopBody);
+        }
         TTypedExpr* str = compileExpression(nullptr);
+        if (auto* setType = dynamic_cast<TSetOfSymbol*>(str && str->Typ ? str->Typ->ResolvedType() : nullptr)) {
+            if (ownScope) declare(setType->TypeRef);
+            return compileForInRange(pos, loopData, setType->FirstOrdinal, setType->FirstOrdinal + setType->OrdinalCount - 1,
+                                     setType, str, compileLoopBody);
+        }
         if (auto* literal = dynamic_cast<TArrayConstantExpr*>(str)) {
             // A literal is walked as a dynamic array of its elements.
             TTypeSymbol* elementType = static_cast<TStaticArraySymbol*>(literal->Typ)->TypeRef;
@@ -669,6 +707,50 @@ TExprBase* TcwsCompiler::compileForInArray(const TScriptPos& pos, TDataExpr* loo
     loopBody->AddStatement(take);
     if (body) loopBody->AddStatement(body);
     block->AddStatement(arena.New<TForUpwardExpr>(pos, index, first, last, loopBody));
+    return block;
+}
+
+// The name of a type right before "do" (for x in TEnum do); nullptr, with nothing read, otherwise.
+TTypeSymbol* TcwsCompiler::typeNameBeforeDo() {
+    if (!tok().PeekIdentifier()) return nullptr;
+    TTokenRecord* token = tok().GetToken();
+    auto* type = dynamic_cast<TTypeSymbol*>(s_->Table->LookupScoped(token->Str.view(), TcwsVisibility::cvMagic));
+    // Routines are types to the symbol tables; a call of one is a value here.
+    if (!type || type->AsRoutine()) return nullptr;
+    UnicodeString name = token->Str;
+    TScriptPos namePos = token->Pos;
+    tok().Advance();
+    if (tok().Peek(ttDO)) return type;
+    tok().InjectName(namePos, name);
+    return nullptr;
+}
+
+// for x in a range of ordinals (an enumeration type's, or a set's values, taking only those the
+// set holds): a hidden index runs upward and x receives each value before the body.
+TExprBase* TcwsCompiler::compileForInRange(const TScriptPos& pos, TDataExpr* loopVariable, int64_t first, int64_t last,
+                                           TSetOfSymbol* setType, TTypedExpr* set,
+                                           const std::function<TExprBase*()>& compileBody) {
+    State& s = *s_;
+    TNodeArena& arena = s.Program->Arena();
+    const TBaseTypes& t = *s.Types;
+    auto* block = arena.New<TBlockExpr>(pos);
+    auto* source = dynamic_cast<TDataExpr*>(set);
+    if (set && (!source || !source->VariableSymbol())) {
+        TDataExpr* hidden = makeVariableNode(pos, newTemporary(set->Typ));
+        block->AddStatement(makeAssignment(pos, ttASSIGN, hidden, set));
+        source = hidden;
+    }
+    auto* index = static_cast<TIntVarExpr*>(makeVariableNode(pos, newTemporary(t.TypInteger)));
+    auto* value = arena.New<TConvOrdToIntegerExpr>(pos, loopVariable->Typ, index);
+    TExprBase* take = makeAssignment(pos, ttASSIGN, loopVariable, value);
+    TExprBase* body = compileBody();
+    auto* loopBody = arena.New<TBlockExpr>(pos);
+    loopBody->AddStatement(take);
+    if (body) loopBody->AddStatement(body);
+    TExprBase* step = loopBody;
+    if (setType) step = arena.New<TIfThenExpr>(pos, arena.New<TSetOfInExpr>(pos, t.TypBoolean, index, source, setType), loopBody);
+    block->AddStatement(arena.New<TForUpwardExpr>(pos, index, arena.New<TConstIntExpr>(pos, t.TypInteger, first),
+                                                  arena.New<TConstIntExpr>(pos, t.TypInteger, last), step));
     return block;
 }
 

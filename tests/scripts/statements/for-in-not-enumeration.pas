@@ -1,0 +1,1 @@
+for var i in Integer do PrintLn(i);
