@@ -342,7 +342,17 @@ private:
 
     // Routines and calls.
     void compileRoutineDeclaration(TTokenType kindToken, bool isClassMethod = false);
-    void compileRoutineBody(TFuncSymbol* routine);
+    enum class TRoutineBodyForm : uint8_t { rbNamed, rbAnonymous, rbLambda };
+    void compileRoutineBody(TFuncSymbol* routine, TRoutineBodyForm form = TRoutineBodyForm::rbNamed);
+    void compileRoutineBlock(TFuncSymbol& routine, TcwsProcedure& procedure, bool named);
+    // Routines as values written in place (cwsCompilerLambdas.cpp).
+    TTypedExpr* compileAnonymousRoutine(TTypeSymbol* expected);
+    TTypedExpr* compileLambda(TTypeSymbol* expected);
+    void readLambdaParameters(TFuncSymbol& lambda, TFuncSymbol* expected);
+    void compileLambdaBody(TFuncSymbol& lambda, TcwsProcedure& procedure);
+    void checkCaptures(const TFuncSymbol& routine, const TcwsProcedure& procedure);
+    // A routine type with the signature of `routine`, for a variable that takes it as its value.
+    TFuncSymbol* routineTypeFor(TFuncSymbol& routine);
     TTypeSymbol* readTypeName();
     Ref<TTypeSymbol> compileArrayType(const UnicodeString& name);
     Ref<TTypeSymbol> compileStaticArrayType(const UnicodeString& name);

@@ -282,6 +282,8 @@ TTypedExpr* TcwsCompiler::compileOperand(TTypeSymbol* expected) {
     case ttAWAIT: msgs().ReportAbort(pos, u"AWAIT is not supported");
     case ttAT: return compileAddressOf(expected);
     case ttIF: return compileConditionalValue(expected);
+    case ttFUNCTION:
+    case ttPROCEDURE: return compileAnonymousRoutine(expected);
     case ttNOT: {
         tok().Advance();
         TTypedExpr* operand = compileOperand(nullptr);
@@ -332,6 +334,7 @@ TTypedExpr* TcwsCompiler::compileOperand(TTypeSymbol* expected) {
     default: break;
     }
     if (token->TokenType == ttOLD && s.InPostConditions) return compileOld();
+    if (tok().Peek(ttLAMBDA)) return compileLambda(expected);
     if (token->TokenType == ttNAME || tok().PeekIdentifier()) {
         s.OperandExpected = expected;
         TExprBase* node = compileNameReference(false);

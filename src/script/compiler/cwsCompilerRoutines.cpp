@@ -212,7 +212,7 @@ TSourceFuncSymbol* TcwsCompiler::declareRoutine(TSourceFuncSymbol* routine, cons
     return routine;
 }
 
-void TcwsCompiler::compileRoutineBody(TFuncSymbol* routine) {
+void TcwsCompiler::compileRoutineBody(TFuncSymbol* routine, TRoutineBodyForm form) {
     State& s = *s_;
     TcwsProcedure* procedure = s.Program->NewProcedure(s.CurrentProgram, routine);
     procedure->InitCode = s.Program->Arena().New<TBlockInitExpr>(NullPos);
@@ -220,54 +220,30 @@ void TcwsCompiler::compileRoutineBody(TFuncSymbol* routine) {
     auto locals = makeRef<TSymbolTable>(routine->ParamList.get(), &procedure->Locals);
     procedure->Table = locals;
 
+    // A body starts outside any loop, finally part or handler, whatever encloses its declaration.
     TcwsProgram* outerProgram = s.CurrentProgram;
     TFuncSymbol* outerRoutine = s.CurrentRoutine;
     int outerLevel = s.Level;
     auto savedLoops = std::move(s.Loops);
     auto savedExits = std::move(s.LoopExits);
+    auto savedFinally = std::move(s.FinallyLevels);
+    auto savedLoopVariables = std::move(s.LoopVariables);
+    const bool savedInHandler = s.InExceptHandler;
     s.Loops.clear();
     s.LoopExits.clear();
+    s.FinallyLevels.clear();
+    s.LoopVariables.clear();
+    s.InExceptHandler = false;
     s.CurrentProgram = procedure;
     s.CurrentRoutine = routine;
     s.Level = routine->FrameLevel();
     enterScope(locals.get());
     try {
-        if (tok().Take(ttREQUIRE)) compileContract(*routine, *procedure, false);
-        // Routines nest only in a unit's implementation; elsewhere a routine ends the declarations.
-        auto nestedRoutine = [&] {
-            return s.Section == TCompilerSection::secImplementation && (tok().Peek(ttPROCEDURE) || tok().Peek(ttFUNCTION));
-        };
-        while (tok().Peek(ttVAR) || tok().Peek(ttCONST) || nestedRoutine()) {
-            if (nestedRoutine()) {
-                TTokenType kindToken = tok().GetToken()->TokenType;
-                TNestingGuard nesting(s.Nesting, msgs(), tok().GetToken()->Pos);
-                tok().Advance();
-                compileRoutineDeclaration(kindToken);
-                continue;
-            }
-            bool isConst = tok().Peek(ttCONST);
-            tok().Advance();
-            do {
-                if (isConst) {
-                    compileConstDeclaration();
-                } else if (TExprBase* init = compileVarDeclaration()) {
-                    static_cast<TBlockExprBase*>(procedure->InitCode)->AddStatement(init);
-                    if (!tok().Take(ttSEMI)) msgs().ReportError(tok().LastPos(), u"\";\" expected");
-                } else if (!tok().Take(ttSEMI)) {
-                    msgs().ReportError(tok().LastPos(), u"\";\" expected");
-                }
-            } while (tok().PeekIdentifier() && !tok().Peek(ttBEGIN));
-        }
-        if (tok().Peek(ttFORWARD)) msgs().ReportAbort(tok().GetToken()->Pos, u"There is already a forward declaration of this function");
-        if (!tok().Take(ttBEGIN)) msgs().ReportAbort(tok().LastPos(), u"BEGIN expected");
-        procedure->MainCode = compileStatementList(ttEND, ttENSURE);
-        if (s.LastEndToken == ttENSURE) {
-            s.OldCount = 0;
-            compileContract(*routine, *procedure, true);
-            if (!tok().Take(ttEND)) msgs().ReportAbort(tok().LastPos(), u"End of block expected");
-        }
+        if (form == TRoutineBodyForm::rbLambda) compileLambdaBody(*routine, *procedure);
+        else compileRoutineBlock(*routine, *procedure, form == TRoutineBodyForm::rbNamed);
         locals->VerifyEntries(msgs());
-        if (!tok().Take(ttSEMI)) msgs().ReportError(tok().LastPos(), u"\";\" expected");
+        // An anonymous routine is a value: what follows it belongs to the expression.
+        if (form == TRoutineBodyForm::rbNamed && !tok().Take(ttSEMI)) msgs().ReportError(tok().LastPos(), u"\";\" expected");
         // Most routines initialise nothing; their calls then skip the empty block.
         if (static_cast<TBlockExprBase*>(procedure->InitCode)->Statements.empty()) procedure->InitCode = nullptr;
     } catch (...) {
@@ -283,7 +259,49 @@ void TcwsCompiler::compileRoutineBody(TFuncSymbol* routine) {
     s.Level = outerLevel;
     s.Loops = std::move(savedLoops);
     s.LoopExits = std::move(savedExits);
+    s.FinallyLevels = std::move(savedFinally);
+    s.LoopVariables = std::move(savedLoopVariables);
+    s.InExceptHandler = savedInHandler;
     routine->SetImplementedAt(routine->DeclaredAt());
+}
+
+// [require ...] local declarations, begin ... [ensure ...] end.
+void TcwsCompiler::compileRoutineBlock(TFuncSymbol& routine, TcwsProcedure& procedure, bool named) {
+    State& s = *s_;
+    if (tok().Take(ttREQUIRE)) compileContract(routine, procedure, false);
+    // Routines nest only in a unit's implementation; elsewhere a routine ends the declarations.
+    auto nestedRoutine = [&] {
+        return named && s.Section == TCompilerSection::secImplementation && (tok().Peek(ttPROCEDURE) || tok().Peek(ttFUNCTION));
+    };
+    while (tok().Peek(ttVAR) || tok().Peek(ttCONST) || nestedRoutine()) {
+        if (nestedRoutine()) {
+            TTokenType kindToken = tok().GetToken()->TokenType;
+            TNestingGuard nesting(s.Nesting, msgs(), tok().GetToken()->Pos);
+            tok().Advance();
+            compileRoutineDeclaration(kindToken);
+            continue;
+        }
+        bool isConst = tok().Peek(ttCONST);
+        tok().Advance();
+        do {
+            if (isConst) {
+                compileConstDeclaration();
+            } else if (TExprBase* init = compileVarDeclaration()) {
+                static_cast<TBlockExprBase*>(procedure.InitCode)->AddStatement(init);
+                if (!tok().Take(ttSEMI)) msgs().ReportError(tok().LastPos(), u"\";\" expected");
+            } else if (!tok().Take(ttSEMI)) {
+                msgs().ReportError(tok().LastPos(), u"\";\" expected");
+            }
+        } while (tok().PeekIdentifier() && !tok().Peek(ttBEGIN));
+    }
+    if (tok().Peek(ttFORWARD)) msgs().ReportAbort(tok().GetToken()->Pos, u"There is already a forward declaration of this function");
+    if (!tok().Take(ttBEGIN)) msgs().ReportAbort(tok().LastPos(), u"BEGIN expected");
+    procedure.MainCode = compileStatementList(ttEND, ttENSURE);
+    if (s.LastEndToken == ttENSURE) {
+        s.OldCount = 0;
+        compileContract(routine, procedure, true);
+        if (!tok().Take(ttEND)) msgs().ReportAbort(tok().LastPos(), u"End of block expected");
+    }
 }
 
 // A body's header against the forward declaration it completes: kind, result, then each

@@ -144,6 +144,9 @@ TExprBase* TcwsCompiler::compileVarDeclaration() {
             msgs().ReportError(valuePos, u"Type could not be inferenced");
             return nullptr;
         }
+        // A routine named or written as the value: the variable holds values of its signature.
+        if (TFuncSymbol* routine = type->AsRoutine(); routine && !routine->IsType && !routine->WildcardForRoutines())
+            type = routineTypeFor(*routine);
     } else {
         msgs().ReportAbort(tok().LastPos(), u"Colon \":\" expected");
     }

@@ -1,0 +1,4 @@
+type TP = procedure;
+var q: TP := lambda => PrintLn('x');
+var z := lambda (a, b) => a;
+q();
