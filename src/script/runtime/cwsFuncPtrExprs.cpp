@@ -10,9 +10,23 @@
 
 namespace cws {
 
+TFuncPointer::TFuncPointer(TFuncSymbol* routine) : Routine(routine) { findBody(); }
+
+TFuncPointer::TFuncPointer(TFuncSymbol* routine, Ref<IInterface> object, int64_t classRef)
+    : Routine(routine), Object(std::move(object)), ClassRef(classRef), BoundToSelf(true) {
+    findBody();
+    const auto* method = dynamic_cast<const TMethodSymbol*>(routine);
+    SelfSymbol = method ? method->SelfSymbol : nullptr;
+}
+
+void TFuncPointer::findBody() {
+    Builtin = dynamic_cast<TInternalMagicFunction*>(Routine->Body);
+    Procedure = dynamic_cast<TcwsProcedure*>(Routine->Body);
+}
+
 TFuncPointer* FuncPointerOf(const Variant& value) noexcept {
-    if (value.tag() != varUnknown) return nullptr;
-    return dynamic_cast<TFuncPointer*>(value.interfacePayload());
+    if (value.tag() != varUnknown || !value.interfacePayload()) return nullptr;
+    return value.interfacePayload()->FuncPointer();
 }
 
 TFuncRefExpr::TFuncRefExpr(const TScriptPos& pos, TFuncSymbol* routine)
@@ -39,14 +53,15 @@ void TFuncPtrExpr::PrepareCall() {
     if (TTypeSymbol* type = RoutineType->ResultType(); type && type->CellCount == 1) type->DefaultAsVariant(resultDefault_);
 }
 
-Ref<TFuncPointer> TFuncPtrExpr::target(TcwsExecution& exec) {
-    Ref<TFuncPointer> pointer;
+// `holder` keeps the value alive for the length of the call; the answer points into it.
+TFuncPointer* TFuncPtrExpr::target(TcwsExecution& exec, Variant& holder) {
     try {
-        pointer = Ref<TFuncPointer>(FuncPointerOf(Pointer->ComputeVariant(exec)));
+        holder = Pointer->ComputeVariant(exec);
     } catch (...) {
         exec.RecordErrorExpr(this);
         throw;
     }
+    TFuncPointer* pointer = FuncPointerOf(holder);
     if (!pointer) FailWith(exec, UnicodeString(u"Function pointer is nil"));
     return pointer;
 }
@@ -77,9 +92,10 @@ Ref<IInterface> TMethodRefExpr::ComputeIntf(TcwsExecution& exec) {
 // laid out as its own parameters say.
 template <class ReadResult, class Magic>
 auto TFuncPtrExpr::call(TcwsExecution& exec, ReadResult read, Magic magic) -> decltype(read(exec, 0)) {
-    Ref<TFuncPointer> pointer = target(exec);
+    Variant holder;
+    TFuncPointer* pointer = target(exec, holder);
     TFuncSymbol* routine = pointer->Routine;
-    if (auto* builtin = dynamic_cast<TInternalMagicFunction*>(routine->Body)) {
+    if (TInternalMagicFunction* builtin = pointer->Builtin) {
         // Script errors pass unchanged; a host failure becomes a script error at this call.
         try {
             return magic(*builtin, TExprBaseListExec(Args, exec));
@@ -87,22 +103,21 @@ auto TFuncPtrExpr::call(TcwsExecution& exec, ReadResult read, Magic magic) -> de
             ConvertHostError(exec);
         }
     }
-    auto* body = dynamic_cast<TcwsProcedure*>(routine->Body);
+    TcwsProcedure* body = pointer->Procedure;
     if (!body) FailWith(exec, u"Function \"" + routine->Name + u"\" has no implementation");
     const int32_t resultOffset = routine->ResultSymbol ? routine->ResultSymbol->FrameOffset : 0;
     // A bound method's Self is the hidden cell of its frame.
-    const auto* method = pointer->BoundToSelf ? dynamic_cast<const TMethodSymbol*>(routine) : nullptr;
-    const TDataSymbol* self = method ? method->SelfSymbol : nullptr;
+    const TDataSymbol* self = pointer->SelfSymbol;
     auto push = [&](int32_t calleeBase) {
         if (self) {
             if (pointer->Object) exec.Stack().WriteInterface(calleeBase + self->FrameOffset, pointer->Object.get());
             else exec.Stack().WriteInteger(calleeBase + self->FrameOffset, pointer->ClassRef);
         }
-        PushArguments(exec, calleeBase, Args.data(), pushKinds_.size(),
-                      [&](size_t i) {
-                          const TParamSymbol* param = routine->Param(i);
-                          return TPushEntry{param->FrameOffset, pushKinds_[i], param->TypeRef ? param->TypeRef->CellCount : 1};
-                      });
+        // Read from the routine at each call: calls through this node may nest with other routines.
+        PushArguments(exec, calleeBase, Args.data(), pushKinds_.size(), [&](size_t i) {
+            const TParamSymbol* param = routine->Param(i);
+            return TPushEntry{param->FrameOffset, pushKinds_[i], param->TypeRef ? param->TypeRef->CellCount : 1};
+        });
         if (hasResult_ && routine->ResultSymbol) WriteResultDefault(exec.Stack(), calleeBase + resultOffset, resultDefault_);
     };
     return RunScriptCall(exec, this, body, routine->ParamAllocator.CellsAllocated, resultOffset, push, read);

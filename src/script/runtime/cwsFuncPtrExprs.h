@@ -11,20 +11,31 @@
 namespace cws {
 
 class TFuncSymbol;
+class TcwsProcedure;
+class TInternalMagicFunction;
+class TDataSymbol;
 
 class TFuncPointer final : public RefCounted, public IInterface {
 public:
-    explicit TFuncPointer(TFuncSymbol* routine) : Routine(routine) {}
+    explicit TFuncPointer(TFuncSymbol* routine);
     // A method taken from an object (or a class method from a class): calls run on it.
-    TFuncPointer(TFuncSymbol* routine, Ref<IInterface> object, int64_t classRef)
-        : Routine(routine), Object(std::move(object)), ClassRef(classRef), BoundToSelf(true) {}
+    TFuncPointer(TFuncSymbol* routine, Ref<IInterface> object, int64_t classRef);
     void _AddRef() noexcept override { Retain(); }
     void _Release() noexcept override { Release(); }
+    TFuncPointer* FuncPointer() noexcept override { return this; }
 
     TFuncSymbol* Routine;  // lives as long as the program
     Ref<IInterface> Object;
     int64_t ClassRef = 0;
     bool BoundToSelf = false;
+    // What runs, found once: a script body, or a built-in evaluated from the argument nodes.
+    TcwsProcedure* Procedure = nullptr;
+    TInternalMagicFunction* Builtin = nullptr;
+    // The hidden Self cell of a bound method's frame, nil otherwise.
+    const TDataSymbol* SelfSymbol = nullptr;
+
+private:
+    void findBody();
 };
 
 // obj.Method (or TClass.Method) used as a routine value: the object is evaluated now, and a
@@ -92,7 +103,7 @@ public:
     std::vector<TTypedExpr*> Args;
 
 private:
-    Ref<TFuncPointer> target(TcwsExecution& exec);
+    TFuncPointer* target(TcwsExecution& exec, Variant& holder);
     template <class ReadResult, class Magic>
     auto call(TcwsExecution& exec, ReadResult read, Magic magic) -> decltype(read(exec, 0));
 

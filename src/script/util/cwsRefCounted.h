@@ -9,6 +9,7 @@
 namespace cws {
 
 class TScriptObjInstance;
+class TFuncPointer;
 
 // Root of every script-visible interface. Interfaces derive from it virtually so that an object
 // implementing several of them still has one IInterface; "query an interface" is a dynamic_cast.
@@ -19,6 +20,8 @@ public:
     // The script object behind this interface, nil for anything else: what a cell of a class type
     // holds is found without a dynamic_cast.
     virtual TScriptObjInstance* ScriptObject() noexcept { return nullptr; }
+    // Likewise the routine value behind it, for calls through routine values.
+    virtual TFuncPointer* FuncPointer() noexcept { return nullptr; }
 
 protected:
     IInterface() = default;
