@@ -50,6 +50,7 @@ class TRecordSymbol;
 enum class TMethodCallForm : uint8_t;
 enum class TcwsVisibility : uint8_t;
 class TExceptDoExpr;
+class TCaseCondition;
 class TBlockExpr;
 class TTypeSymbol;
 class TSymbol;
@@ -194,6 +195,9 @@ private:
     TExprBase* compileBreakContinue(TTokenType token);
     TExprBase* compileExit();
     TExprBase* compileWith(const TScriptPos& pos);
+    std::unique_ptr<TCaseCondition> readCaseCondition(TTypeSymbol* valueType);
+    // The right side of "in" (a bracket of case labels, or a value read by `readRight`) and the test.
+    TTypedExpr* compileMembership(const TScriptPos& pos, TTypedExpr* left, bool productOnly);
     TTypeSymbol* typeNameBeforeDo();
     TExprBase* compileForInRange(const TScriptPos& pos, TDataExpr* loopVariable, int64_t first, int64_t last,
                                  TSetOfSymbol* setType, TTypedExpr* set, const std::function<TExprBase*()>& compileBody);

@@ -1,5 +1,6 @@
 #include "script/compiler/cwsCompiler.h"
 #include "script/compiler/cwsCompilerState.h"
+#include "script/runtime/cwsCaseExprs.h"
 #include "script/runtime/cwsArrayExprs.h"
 #include "script/runtime/cwsAssignExprs.h"
 #include "script/runtime/cwsDynArrayExprs.h"
@@ -186,15 +187,42 @@ TTypedExpr* TcwsCompiler::compileExpression(TTypeSymbol* expected) {
             msgs().ReportWarningFmt(pos, u"Operator \"%s\" is ambiguous", {Variant(UnicodeString(TokenSpelling(op)))});
             op = ttPLUS;
         }
+        if (op == ttIN) {
+            left = compileMembership(pos, left, false);
+            continue;
+        }
         TTypedExpr* right = compileSum(nullptr);
         TTypedExpr* node = makeBinary(op, pos, left, right);
         if (!node) {
-            // A membership test that nothing serves has its own message.
-            msgs().ReportError(pos, op == ttIN ? u"Incompatible operands" : u"Invalid Operands");
+            msgs().ReportError(pos, u"Invalid Operands");
             node = errorValue(pos, s_->Types->TypBoolean);
         }
         left = node;
     }
+}
+
+// x in [labels] tests the labels as a case statement would; x in value asks the value's type.
+TTypedExpr* TcwsCompiler::compileMembership(const TScriptPos& pos, TTypedExpr* left, bool productOnly) {
+    State& s = *s_;
+    if (tok().Peek(ttALEFT) && left && left->Typ) {
+        tok().Advance();
+        std::vector<std::unique_ptr<TCaseCondition>> conditions;
+        if (!tok().Peek(ttARIGHT)) {
+            do {
+                conditions.push_back(readCaseCondition(left->Typ));
+            } while (tok().Take(ttCOMMA));
+        }
+        if (!tok().Take(ttARIGHT)) msgs().ReportAbort(tok().LastPos(), u"\"]\" expected");
+        return simplifyTyped(s.Program->Arena().New<TInOpExpr>(pos, s.Types->TypBoolean, left, std::move(conditions)));
+    }
+    TTypedExpr* right = productOnly ? compileProduct(nullptr) : compileSum(nullptr);
+    TTypedExpr* test = makeBinary(ttIN, pos, left, right);
+    if (!test) {
+        // A membership test that nothing serves has its own message.
+        msgs().ReportError(pos, u"Incompatible operands");
+        test = errorValue(pos, s.Types->TypBoolean);
+    }
+    return test;
 }
 
 TTypedExpr* TcwsCompiler::compileSum(TTypeSymbol* expected) {
@@ -209,12 +237,7 @@ TTypedExpr* TcwsCompiler::compileSum(TTypeSymbol* expected) {
             if (!tok().Peek(ttIN)) msgs().ReportAbort(tok().LastPos(), u"IN expected");
             TScriptPos inPos = tok().GetToken()->Pos;
             tok().Advance();
-            TTypedExpr* right = compileProduct(nullptr);
-            TTypedExpr* test = makeBinary(ttIN, inPos, left, right);
-            if (!test) {
-                msgs().ReportError(inPos, u"Incompatible operands");
-                test = errorValue(inPos, s_->Types->TypBoolean);
-            }
+            TTypedExpr* test = compileMembership(inPos, left, true);
             left = simplifyTyped(s_->Program->Arena().New<TNotBoolExpr>(pos, s_->Types->TypBoolean, test));
             continue;
         }

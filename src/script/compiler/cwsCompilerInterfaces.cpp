@@ -106,6 +106,11 @@ TTypedExpr* TcwsCompiler::makeInterfaceBinary(TTokenType op, const TScriptPos& p
             msgs().ReportError(right->SourcePos(), u"Interface expected");
             return errorValue(pos, s_->Types->TypBoolean);
         }
+        if (classReferenced(left)) {
+            auto* test = arena.New<TImplementsIntfExpr>(pos, s_->Types->TypBoolean, left, targetIntf);
+            test->FromClassReference = true;
+            return test;
+        }
         if (!leftClass) msgs().ReportError(left->SourcePos(), u"Object expected");
         return arena.New<TImplementsIntfExpr>(pos, s_->Types->TypBoolean, left, targetIntf);
     }

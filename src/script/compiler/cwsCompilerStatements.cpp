@@ -382,11 +382,6 @@ TExprBase* TcwsCompiler::compileCase() {
     if (!value || !value->Typ) msgs().ReportAbort(valuePos, u"Expression expected");
     if (!tok().Take(ttOF)) msgs().ReportAbort(tok().LastPos(), u"OF expected");
     auto* node = s.Program->Arena().New<TCaseExpr>(pos, value);
-    auto checkFits = [&](TTypedExpr* label) {
-        if (label && label->Typ && !value->Typ->AcceptsValueOf(label->Typ) && !label->Typ->AcceptsValueOf(value->Typ))
-            msgs().ReportErrorFmt(label->SourcePos(), u"Incompatible types: \"%s\" and \"%s\"",
-                                  {Variant(typeName(value->Typ)), Variant(typeName(label->Typ))});
-    };
     while (!tok().Take(ttEND)) {
         if (!tok().MoreTokens()) msgs().ReportAbort(tok().ScanPos(), u"END expected");
         if (tok().Take(ttELSE)) {
@@ -397,20 +392,7 @@ TExprBase* TcwsCompiler::compileCase() {
         }
         std::vector<std::unique_ptr<TCaseCondition>> clause;
         do {
-            TScriptPos labelPos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
-            TTypedExpr* low = simplifyTyped(compileExpression(value->Typ));
-            checkFits(low);
-            if (tok().Take(ttDOTDOT)) {
-                TTypedExpr* high = simplifyTyped(compileExpression(value->Typ));
-                checkFits(high);
-                auto* lowConst = dynamic_cast<TConstIntExpr*>(low);
-                auto* highConst = dynamic_cast<TConstIntExpr*>(high);
-                if (lowConst && highConst && lowConst->Value > highConst->Value)
-                    msgs().ReportHint(labelPos, u"Case range condition lower bound is greater than higher bound");
-                clause.push_back(std::make_unique<TRangeCaseCondition>(labelPos, nullptr, low, high));
-            } else {
-                clause.push_back(std::make_unique<TCompareCaseCondition>(labelPos, nullptr, low));
-            }
+            clause.push_back(readCaseCondition(value->Typ));
         } while (tok().Take(ttCOMMA));
         if (!tok().Take(ttCOLON)) msgs().ReportAbort(tok().LastPos(), u"Colon \":\" expected");
         TExprBase* statement = compileStatement();
@@ -422,6 +404,32 @@ TExprBase* TcwsCompiler::compileCase() {
             msgs().ReportAbort(tok().LastPos(), u"\";\" expected");
     }
     return simplify(node);
+}
+
+// One label of a case clause or of a membership test: a value, or a range "a..b", each bound
+// fitting the value's type.
+std::unique_ptr<TCaseCondition> TcwsCompiler::readCaseCondition(TTypeSymbol* valueType) {
+    auto checkFits = [&](TTypedExpr* label) {
+        if (label && label->Typ && !valueType->AcceptsValueOf(label->Typ) && !label->Typ->AcceptsValueOf(valueType))
+            msgs().ReportErrorFmt(label->SourcePos(), u"Incompatible types: \"%s\" and \"%s\"",
+                                  {Variant(typeName(valueType)), Variant(typeName(label->Typ))});
+    };
+    TScriptPos labelPos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+    TTypedExpr* low = simplifyTyped(compileExpression(valueType));
+    if (!low) msgs().ReportAbort(labelPos, u"Expression expected");
+    checkFits(low);
+    if (!tok().Take(ttDOTDOT)) return std::make_unique<TCompareCaseCondition>(labelPos, nullptr, low);
+    TTypedExpr* high = simplifyTyped(compileExpression(valueType));
+    if (!high) msgs().ReportAbort(labelPos, u"Expression expected");
+    checkFits(high);
+    if (low->Typ && high->Typ && !low->Typ->AcceptsValueOf(high->Typ) && !high->Typ->AcceptsValueOf(low->Typ))
+        msgs().ReportErrorFmt(high->SourcePos(), u"Range start and range stop are of incompatible types: \"%s\" and \"%s\"",
+                              {Variant(typeName(low->Typ)), Variant(typeName(high->Typ))});
+    auto* lowConst = dynamic_cast<TConstIntExpr*>(low);
+    auto* highConst = dynamic_cast<TConstIntExpr*>(high);
+    if (lowConst && highConst && lowConst->Value > highConst->Value)
+        msgs().ReportHint(labelPos, u"Case range condition lower bound is greater than higher bound");
+    return std::make_unique<TRangeCaseCondition>(labelPos, nullptr, low, high);
 }
 
 void TcwsCompiler::enterLoop(TExprBase* loop) {

@@ -177,6 +177,7 @@ void RegisterSystemOperators(TOperators& ops, const TBaseTypes& t) {
     each(ttEQ_EQ_EQ, &binary<TRelEqualFloatExpr>, B, {{F, F}});
     each(ttEQ_EQ_EQ, &binary<TRelEqualStringExpr>, B, {{S, S}});
     each(ttEQ_EQ_EQ, &binary<TRelEqualVariantStrictExpr>, B, {{V, V}});
+    each(ttIN, &binary<TStringInStringExpr>, B, {{S, S}});
     each(ttIS, &binary<TRelEqualBoolExpr>, B, {{B, B}, {V, B}});
 
     eachAssign(ttPLUS_ASSIGN, &assign<TPlusAssignIntExpr>, {{I, I}});

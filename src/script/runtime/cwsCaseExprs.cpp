@@ -1,5 +1,7 @@
 #include "script/runtime/cwsCaseExprs.h"
 
+#include <algorithm>
+
 #include "script/runtime/cwsCompilerContext.h"
 #include "script/runtime/cwsDataExprs.h"
 #include "script/runtime/cwsNodeArena.h"
@@ -112,6 +114,95 @@ TExprBase* TCaseExpr::Simplify(TcwsCompilerContext& context) {
     typed->Conditions = std::move(Conditions);
     typed->Else = Else;
     return typed;
+}
+
+} // namespace cws
+
+namespace cws {
+
+TInOpExpr::TInOpExpr(const TScriptPos& pos, TTypeSymbol* boolean, TTypedExpr* left,
+                     std::vector<std::unique_ptr<TCaseCondition>> conditions)
+    : TTypedExpr(boolean), Pos(pos), Left(left), Conditions(std::move(conditions)) {
+    const TTypeSymbol* type = left->Typ ? left->Typ->ResolvedType() : nullptr;
+    const bool isString = dynamic_cast<const TBaseStringSymbol*>(type) != nullptr;
+    const bool isOrdinal = type && (dynamic_cast<const TBaseIntegerSymbol*>(type) || CoreTypeOf(left->Typ) != type);
+    bool allIntegers = true, allStrings = true, allSmall = true;
+    for (const auto& c : Conditions) {
+        allIntegers = allIntegers && c->IsConstantInteger();
+        auto* compare = dynamic_cast<const TCompareCaseCondition*>(c.get());
+        allStrings = allStrings && compare && isStrConst(compare->Value);
+        if (!allIntegers) continue;
+        int64_t low, high;
+        if (compare) low = high = intConst(compare->Value);
+        else {
+            auto* range = static_cast<const TRangeCaseCondition*>(c.get());
+            low = intConst(range->Lower);
+            high = intConst(range->Upper);
+        }
+        if (low < 0 || high > 31) allSmall = false;
+        else for (int64_t v = low; v <= high; ++v) mask_ |= uint32_t(1) << v;
+    }
+    if (isOrdinal && allIntegers) {
+        Form = allSmall ? TInOpForm::ioBitwise : TInOpForm::ioInteger;
+    } else if (isString && allStrings) {
+        Form = TInOpForm::ioStringSet;
+        for (const auto& c : Conditions)
+            sorted_.push_back(static_cast<const TConstStringExpr*>(static_cast<const TCompareCaseCondition*>(c.get())->Value)->Value);
+        std::sort(sorted_.begin(), sorted_.end(), [](const UnicodeString& a, const UnicodeString& b) { return a.view() < b.view(); });
+    } else if (isString) {
+        Form = TInOpForm::ioString;
+    }
+}
+
+bool TInOpExpr::ComputeBool(TcwsExecution& exec) {
+    switch (Form) {
+    case TInOpForm::ioBitwise: {
+        const int64_t v = Left->ComputeInt(exec);
+        return v >= 0 && v < 32 && ((mask_ >> v) & 1u);
+    }
+    case TInOpForm::ioInteger: {
+        const int64_t v = Left->ComputeInt(exec);
+        for (auto& c : Conditions)
+            if (c->MatchesInteger(v)) return true;
+        return false;
+    }
+    case TInOpForm::ioStringSet: {
+        const UnicodeString v = Left->ComputeText(exec);
+        return std::binary_search(sorted_.begin(), sorted_.end(), v,
+                                  [](const UnicodeString& a, const UnicodeString& b) { return a.view() < b.view(); });
+    }
+    case TInOpForm::ioString: {
+        const UnicodeString v = Left->ComputeText(exec);
+        for (auto& c : Conditions)
+            if (c->MatchesString(exec, v)) return true;
+        return false;
+    }
+    case TInOpForm::ioVariant: break;
+    }
+    const Variant v = Left->ComputeVariant(exec);
+    for (auto& c : Conditions)
+        if (c->Matches(exec, v)) return true;
+    return false;
+}
+
+bool TInOpExpr::IsFoldable() const {
+    return Left->IsFoldable() && (Form == TInOpForm::ioBitwise || Form == TInOpForm::ioInteger || Form == TInOpForm::ioStringSet);
+}
+
+TExprBase* TInOpExpr::Simplify(TcwsCompilerContext& context) {
+    if (!IsFoldable()) return this;
+    return context.Arena.New<TConstBooleanExpr>(Pos, Typ, ComputeBool(context.CompileTimeExecution()));
+}
+
+std::u16string_view TInOpExpr::ClassName() const noexcept {
+    switch (Form) {
+    case TInOpForm::ioInteger: return u"TIntegerInOpExpr";
+    case TInOpForm::ioBitwise: return u"TBitwiseInOpExpr";
+    case TInOpForm::ioString: return u"TStringInOpExpr";
+    case TInOpForm::ioStringSet: return u"TStringInOpStaticSetExpr";
+    case TInOpForm::ioVariant: break;
+    }
+    return u"TInOpExpr";
 }
 
 } // namespace cws

@@ -85,4 +85,32 @@ public:
     std::u16string_view ClassName() const noexcept override { return u"TCaseIntegerExpr"; }
 };
 
+// x in [c1, c2..c3]: the left operand evaluated once, the conditions tried in order. The forms
+// read it as an integer (constant conditions; a bit mask when they all lie in 0..31), as a string
+// (a sorted list when all are constant strings), or as a variant.
+enum class TInOpForm : uint8_t { ioVariant, ioInteger, ioBitwise, ioString, ioStringSet };
+
+class TInOpExpr final : public TTypedExpr {
+public:
+    TInOpExpr(const TScriptPos& pos, TTypeSymbol* boolean, TTypedExpr* left,
+              std::vector<std::unique_ptr<TCaseCondition>> conditions);
+    bool ComputeBool(TcwsExecution& exec) override;
+    Variant ComputeVariant(TcwsExecution& exec) override { return Variant(ComputeBool(exec)); }
+    TScriptPos SourcePos() const override { return Pos; }
+    TExprBase* ChildAt(size_t i) const override { return i == 0 ? Left : nullptr; }
+    size_t ChildCount() const override { return 1; }
+    bool IsFoldable() const override;
+    TExprBase* Simplify(TcwsCompilerContext& context) override;
+    std::u16string_view ClassName() const noexcept override;
+
+    TScriptPos Pos;
+    TTypedExpr* Left;
+    std::vector<std::unique_ptr<TCaseCondition>> Conditions;
+    TInOpForm Form = TInOpForm::ioVariant;
+
+private:
+    uint32_t mask_ = 0;
+    std::vector<UnicodeString> sorted_;
+};
+
 } // namespace cws

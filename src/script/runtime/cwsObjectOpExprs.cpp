@@ -104,6 +104,10 @@ int64_t TClassAsClassExpr::ComputeInt(TcwsExecution& exec) {
 }
 
 bool TImplementsIntfExpr::ComputeBool(TcwsExecution& exec) {
+    if (FromClassReference) {
+        const TClassSymbol* cls = ClassFromReference(Object->ComputeInt(exec));
+        return cls && InterfaceMethodsOf(cls, Intf);
+    }
     Ref<IInterface> value = Object->ComputeIntf(exec);
     TScriptObjInstance* object = value ? value->ScriptObject() : nullptr;
     return object && InterfaceMethodsOf(object->ObjectClass(), Intf);

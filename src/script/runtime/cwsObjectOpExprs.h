@@ -105,11 +105,14 @@ public:
     TScriptPos SourcePos() const override { return Pos; }
     TExprBase* ChildAt(size_t i) const override { return i == 0 ? Object : nullptr; }
     size_t ChildCount() const override { return 1; }
-    std::u16string_view ClassName() const noexcept override { return u"TImplementsIntfOpExpr"; }
+    std::u16string_view ClassName() const noexcept override {
+        return FromClassReference ? u"TClassImplementsIntfOpExpr" : u"TImplementsIntfOpExpr";
+    }
 
     TScriptPos Pos;
-    TTypedExpr* Object;
+    TTypedExpr* Object;  // an object, or a class reference when FromClassReference
     TInterfaceSymbol* Intf;
+    bool FromClassReference = false;
 };
 
 // The class of an object or a class reference descends from (or is) the ancestor.

@@ -318,6 +318,11 @@ CWS_REL_FAMILY(String, ComputeText);
 CWS_REL_OP(TRelEqualBoolExpr, { bool a = Left->ComputeBool(exec); return a == Right->ComputeBool(exec); });
 CWS_REL_OP(TRelNotEqualBoolExpr, { bool a = Left->ComputeBool(exec); return a != Right->ComputeBool(exec); });
 CWS_REL_OP(TRelEqualMetaExpr, { int64_t a = Left->ComputeInt(exec); return a == Right->ComputeInt(exec); });
+// Left in Right for strings: Right contains Left (an empty Left is contained nowhere).
+CWS_REL_OP(TStringInStringExpr, {
+    UnicodeString part = Left->ComputeText(exec);
+    return !part.isEmpty() && Right->ComputeText(exec).view().find(part.view()) != std::u16string_view::npos;
+});
 CWS_REL_OP(TRelNotEqualMetaExpr, { int64_t a = Left->ComputeInt(exec); return a != Right->ComputeInt(exec); });
 CWS_REL_OP(TRelEqualVariantExpr, ;);
 CWS_REL_OP(TRelNotEqualVariantExpr, ;);
