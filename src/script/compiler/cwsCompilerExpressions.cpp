@@ -1,6 +1,7 @@
 #include "script/compiler/cwsCompiler.h"
 #include "script/compiler/cwsCompilerState.h"
 #include "script/runtime/cwsCaseExprs.h"
+#include "script/runtime/cwsSetExprs.h"
 #include "script/runtime/cwsArrayExprs.h"
 #include "script/runtime/cwsAssignExprs.h"
 #include "script/runtime/cwsDynArrayExprs.h"
@@ -575,7 +576,10 @@ TTypedExpr* TcwsCompiler::compileCast(TTypeSymbol* target, const TScriptPos& pos
         if (isBase(from, t.TypInteger)) return e;
         if (isBase(from, t.TypBoolean)) node = arena.New<TOrdBoolExpr>(pos, target, e);
         else if (dynamic_cast<TEnumerationSymbol*>(from)) node = arena.New<TConvOrdToIntegerExpr>(pos, target, e);
-        else {
+        else if (auto* set = dynamic_cast<TSetOfSymbol*>(from); set && dynamic_cast<TDataExpr*>(e)) {
+            if (set->OrdinalCount >= 32) msgs().ReportError(pos, u"Set has too many elements for cast to integer");
+            node = arena.New<TConvSetOfToIntegerExpr>(pos, target, static_cast<TDataExpr*>(e));
+        } else {
             msgs().ReportError(pos, u"Cannot cast this type to \"Integer\"");
             node = arena.New<TConvVarToIntegerExpr>(pos, target, e);
         }
@@ -602,6 +606,8 @@ TTypedExpr* TcwsCompiler::compileCast(TTypeSymbol* target, const TScriptPos& pos
         auto* cls = meta->TypeRef ? dynamic_cast<TClassSymbol*>(meta->TypeRef->ResolvedType()) : nullptr;
         if (!cls || !classReferenced(e)) msgs().ReportAbort(pos, u"Invalid Operands");
         node = arena.New<TClassAsClassExpr>(pos, target, cls, e);
+    } else if (auto* set = dynamic_cast<TSetOfSymbol*>(to); set && isBase(from, t.TypInteger)) {
+        node = arena.New<TConvIntegerToSetOfExpr>(pos, set, e, makeVariableNode(pos, newTemporary(set)));
     } else if (dynamic_cast<TEnumerationSymbol*>(to) &&
                (isBase(from, t.TypInteger) || isBase(from, t.TypBoolean) || dynamic_cast<TEnumerationSymbol*>(from))) {
         // The cast node is the ordinal itself, seen as the enumeration.

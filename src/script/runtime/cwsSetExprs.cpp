@@ -39,6 +39,20 @@ Ref<IDataContext> TSetOfLiteralExpr::LocateData(TcwsExecution& exec) {
     return data;
 }
 
+TConvIntegerToSetOfExpr::TConvIntegerToSetOfExpr(const TScriptPos& pos, TSetOfSymbol* type, TTypedExpr* value,
+                                                 TDataExpr* temporary)
+    : TDataExpr(pos, type), Value(value), Temporary(temporary) {}
+
+Ref<IDataContext> TConvIntegerToSetOfExpr::LocateData(TcwsExecution& exec) {
+    auto* type = static_cast<TSetOfSymbol*>(Typ);
+    uint64_t bits = uint64_t(Value->ComputeInt(exec));
+    if (type->OrdinalCount < 64) bits &= (uint64_t(1) << type->OrdinalCount) - 1;
+    Ref<IDataContext> data = Temporary->LocateData(exec);
+    data->WriteInteger(0, int64_t(bits));
+    for (int32_t i = 1; i < type->CellCount; ++i) data->WriteInteger(i, 0);
+    return data;
+}
+
 TSetOfOperationExpr::TSetOfOperationExpr(const TScriptPos& pos, TSetOfSymbol* type, TSetOperation op, TDataExpr* left,
                                          TDataExpr* right, TDataExpr* temporary)
     : TDataExpr(pos, type), Op(op), Left(left), Right(right), Temporary(temporary) {}

@@ -26,6 +26,37 @@ public:
     TDataExpr* Temporary;
 };
 
+// TSet(i): the integer's bits are the first 64 elements (those the set has), the other cells empty.
+class TConvIntegerToSetOfExpr final : public TDataExpr {
+public:
+    TConvIntegerToSetOfExpr(const TScriptPos& pos, TSetOfSymbol* type, TTypedExpr* value, TDataExpr* temporary);
+    Ref<IDataContext> LocateData(TcwsExecution& exec) override;
+    Variant ComputeVariant(TcwsExecution& exec) override { return LocateData(exec)->ReadVariant(0); }
+    bool CanStore() const override { return false; }
+    TExprBase* ChildAt(size_t i) const override { return i == 0 ? Value : nullptr; }
+    size_t ChildCount() const override { return 1; }
+    std::u16string_view ClassName() const noexcept override { return u"TConvIntegerToSetOfExpr"; }
+
+    TTypedExpr* Value;
+    TDataExpr* Temporary;
+};
+
+// Integer(s): the set's first cell, its first 64 elements as bits.
+class TConvSetOfToIntegerExpr final : public TTypedExpr {
+public:
+    TConvSetOfToIntegerExpr(const TScriptPos& pos, TTypeSymbol* integer, TDataExpr* set)
+        : TTypedExpr(integer), Pos(pos), Set(set) {}
+    int64_t ComputeInt(TcwsExecution& exec) override { return Set->LocateData(exec)->ReadInteger(0); }
+    Variant ComputeVariant(TcwsExecution& exec) override { return Variant(ComputeInt(exec)); }
+    TScriptPos SourcePos() const override { return Pos; }
+    TExprBase* ChildAt(size_t i) const override { return i == 0 ? Set : nullptr; }
+    size_t ChildCount() const override { return 1; }
+    std::u16string_view ClassName() const noexcept override { return u"TConvSetOfToIntegerExpr"; }
+
+    TScriptPos Pos;
+    TDataExpr* Set;
+};
+
 enum class TSetOperation : uint8_t { soAdd, soSub, soMult };
 
 class TSetOfOperationExpr final : public TDataExpr {
