@@ -308,6 +308,14 @@ TTypedExpr* TcwsCompiler::compileOperand(TTypeSymbol* expected) {
     case ttIF: return compileConditionalValue(expected);
     case ttFUNCTION:
     case ttPROCEDURE: return compileAnonymousRoutine(expected);
+    case ttCLASS: {
+        // This configuration has no closures: the class is read so that reading goes on, and refused.
+        tok().Advance();
+        if (!(s.Config->CompilerOptions & coAllowClosures)) msgs().ReportError(pos, u"Anonymous class not allowed by compiler options");
+        Ref<TTypeSymbol> cls = compileClassDeclaration(UnicodeString(), pos, nullptr);
+        s.Program->AnonymousTypes.push_back(Ref<TSymbol>(cls.get()));
+        return errorValue(pos, cls.get());
+    }
     case ttNOT: {
         tok().Advance();
         TTypedExpr* operand = compileOperand(nullptr);

@@ -1,0 +1,4 @@
+var x := class
+  F: Integer;
+end;
+PrintLn(1);
