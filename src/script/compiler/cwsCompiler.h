@@ -50,6 +50,7 @@ class TRecordSymbol;
 enum class TMethodCallForm : uint8_t;
 enum class TcwsVisibility : uint8_t;
 class TExceptDoExpr;
+enum class TParamPassing : uint8_t;
 class TCaseCondition;
 class TBlockExpr;
 class TTypeSymbol;
@@ -353,6 +354,8 @@ private:
     TTypedExpr* compileAnonymousRoutine(TTypeSymbol* expected);
     TTypedExpr* compileLambda(TTypeSymbol* expected);
     void readLambdaParameters(TFuncSymbol& lambda, TFuncSymbol* expected);
+    bool readParameterPassing(TParamPassing& passing);
+    std::vector<std::pair<UnicodeString, TScriptPos>> readParameterNames();
     void compileLambdaBody(TFuncSymbol& lambda, TcwsProcedure& procedure);
     void checkCaptures(const TFuncSymbol& routine, const TcwsProcedure& procedure);
     // A routine type with the signature of `routine`, for a variable that takes it as its value.

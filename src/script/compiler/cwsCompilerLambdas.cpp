@@ -92,17 +92,8 @@ void TcwsCompiler::readLambdaParameters(TFuncSymbol& lambda, TFuncSymbol* expect
     size_t index = 0;
     do {
         TParamPassing passing = TParamPassing::ppByValue;
-        bool passingWritten = true;
-        if (tok().Take(ttVAR)) passing = TParamPassing::ppVar;
-        else if (tok().Take(ttCONST)) passing = TParamPassing::ppConst;
-        else if (tok().Take(ttLAZY)) passing = TParamPassing::ppLazy;
-        else passingWritten = false;
-        std::vector<std::pair<UnicodeString, TScriptPos>> names;
-        do {
-            if (!tok().PeekIdentifier()) msgs().ReportAbort(tok().LastPos(), u"Name expected");
-            names.emplace_back(tok().GetToken()->Str, tok().GetToken()->Pos);
-            tok().Advance();
-        } while (tok().Take(ttCOMMA));
+        const bool passingWritten = readParameterPassing(passing);
+        const std::vector<std::pair<UnicodeString, TScriptPos>> names = readParameterNames();
         TTypeSymbol* written = tok().Take(ttCOLON) ? readTypeName() : nullptr;
         for (auto& [name, namePos] : names) {
             TTypeSymbol* type = written;

@@ -71,21 +71,33 @@ void TcwsCompiler::readResultType(TFuncSymbol& routine) {
     }
 }
 
+// var, const or lazy before a parameter group; false when none is written.
+bool TcwsCompiler::readParameterPassing(TParamPassing& passing) {
+    if (tok().Take(ttVAR)) passing = TParamPassing::ppVar;
+    else if (tok().Take(ttCONST)) passing = TParamPassing::ppConst;
+    else if (tok().Take(ttLAZY)) passing = TParamPassing::ppLazy;
+    else return false;
+    return true;
+}
+
+std::vector<std::pair<UnicodeString, TScriptPos>> TcwsCompiler::readParameterNames() {
+    std::vector<std::pair<UnicodeString, TScriptPos>> names;
+    do {
+        if (!tok().PeekIdentifier()) msgs().ReportAbort(tok().LastPos(), u"Name expected");
+        names.emplace_back(tok().GetToken()->Str, tok().GetToken()->Pos);
+        tok().Advance();
+    } while (tok().Take(ttCOMMA));
+    return names;
+}
+
 // Parameter groups up to ")": [var|const|lazy] names ":" type ["=" default].
 void TcwsCompiler::readParameterGroups(TFuncSymbol& routine) {
     State& s = *s_;
     bool hadDefault = false;
     do {
         TParamPassing passing = TParamPassing::ppByValue;
-        if (tok().Take(ttVAR)) passing = TParamPassing::ppVar;
-        else if (tok().Take(ttCONST)) passing = TParamPassing::ppConst;
-        else if (tok().Take(ttLAZY)) passing = TParamPassing::ppLazy;
-        std::vector<std::pair<UnicodeString, TScriptPos>> names;
-        do {
-            if (!tok().PeekIdentifier()) msgs().ReportAbort(tok().LastPos(), u"Name expected");
-            names.emplace_back(tok().GetToken()->Str, tok().GetToken()->Pos);
-            tok().Advance();
-        } while (tok().Take(ttCOMMA));
+        readParameterPassing(passing);
+        const std::vector<std::pair<UnicodeString, TScriptPos>> names = readParameterNames();
         if (!tok().Take(ttCOLON)) msgs().ReportAbort(tok().LastPos(), u"Colon \":\" expected");
         bool strict = false;
         if (tok().Peek(ttTYPE)) {
