@@ -184,6 +184,8 @@ private:
     // Declares one constant read by compileConstDeclaration: (name, position, type, value).
     using TConstFactory = std::function<void(const UnicodeString&, const TScriptPos&, TTypeSymbol*, Ref<IDataContext>)>;
     void compileConstDeclaration(const TConstFactory& declare = {});
+    void compileResourceStringDeclaration();
+    bool nameStartsDeclaration();
     void compileClassVarDeclaration(TCompositeTypeSymbol& owner, TcwsVisibility visibility);
     void compileClassConstDeclaration(TCompositeTypeSymbol& owner, TcwsVisibility visibility);
     // A member of a record type named with the type: constants, class variables, static methods.

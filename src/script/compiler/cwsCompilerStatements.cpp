@@ -10,6 +10,7 @@
 #include "script/runtime/cwsOperatorExprs.h"
 #include "script/runtime/cwsSetExprs.h"
 #include "script/symbols/cwsBaseTypes.h"
+#include "script/symbols/cwsClassSymbols.h"
 #include "script/symbols/cwsSymbolTable.h"
 #include "script/symbols/cwsTypeSymbols.h"
 #include "script/util/cwsUnicode.h"
@@ -99,6 +100,11 @@ TExprBase* TcwsCompiler::compileStatementOrDeclaration(bool atRoot, bool& isDecl
         compileConstDeclaration();
         return nullptr;
     }
+    if (tok().Take(ttRESOURCESTRING)) {
+        isDeclaration = true;
+        compileResourceStringDeclaration();
+        return nullptr;
+    }
     if (tok().Take(ttTYPE)) {
         isDeclaration = true;
         compileTypeSection();
@@ -123,7 +129,10 @@ TExprBase* TcwsCompiler::compileVarDeclaration() {
     TTypedExpr* init = nullptr;
     TScriptPos initPos;
     if (tok().Take(ttCOLON)) {
+        TScriptPos typePos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
         type = readTypeName();
+        if (auto* cls = dynamic_cast<TClassSymbol*>(type ? type->ResolvedType() : nullptr); cls && cls->IsStatic())
+            msgs().ReportErrorFmt(typePos, u"Class \"%s\" is static, no instances allowed", {Variant(cls->Name)});
         if (names.size() == 1 && (tok().Peek(ttEQ) || tok().Peek(ttASSIGN))) {
             initPos = tok().GetToken()->Pos;
             tok().Advance();
@@ -228,15 +237,47 @@ void TcwsCompiler::compileConstDeclaration(const TConstFactory& declare) {
         if (!tok().Take(ttSEMI)) msgs().ReportError(tok().LastPos(), u"\";\" expected");
         // Further constants without repeating const, as for var; members of a type go on until
         // another kind of member starts.
-        if (!((declare || (s.ProgramHeader && !s.FirstRootStatementSeen)) && tok().PeekIdentifier())) return;
-        TTokenRecord* next = tok().GetToken();
-        TScriptPos nextPos = next->Pos;
-        UnicodeString nextName = next->Str;
-        tok().Advance();
-        bool declaration = tok().Peek(ttEQ) || tok().Peek(ttCOLON);
-        tok().InjectName(nextPos, nextName);
-        if (!declaration) return;
+        if (!((declare || (s.ProgramHeader && !s.FirstRootStatementSeen)) && nameStartsDeclaration())) return;
     }
+}
+
+// A name followed by "=" or ":" goes on a constant section; anything else is a statement.
+bool TcwsCompiler::nameStartsDeclaration() {
+    if (!tok().PeekIdentifier()) return false;
+    TTokenRecord* next = tok().GetToken();
+    TScriptPos nextPos = next->Pos;
+    UnicodeString nextName = next->Str;
+    tok().Advance();
+    bool declaration = tok().Peek(ttEQ) || tok().Peek(ttCOLON);
+    tok().InjectName(nextPos, nextName);
+    return declaration;
+}
+
+// resourcestring Name = 'text'; a constant string whose text a run may translate.
+void TcwsCompiler::compileResourceStringDeclaration() {
+    State& s = *s_;
+    do {
+        if (!tok().PeekIdentifier()) msgs().ReportAbort(tok().LastPos(), u"Name expected");
+        UnicodeString name = tok().GetToken()->Str;
+        TScriptPos pos = tok().GetToken()->Pos;
+        if (isReservedName(name.view())) msgs().ReportErrorFmt(pos, u"Name \"%s\" is reserved", {Variant(name)});
+        tok().Advance();
+        if (!tok().Take(ttEQ)) msgs().ReportAbort(tok().LastPos(), u"\"=\" expected");
+        TScriptPos valuePos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+        TTypedExpr* value = compileExpression(s.Types->TypString);
+        if (value && value->IsFoldable()) value = static_cast<TTypedExpr*>(value->Simplify(*s.Context));
+        auto* constant = dynamic_cast<TConstExpr*>(value);
+        if (!constant) msgs().ReportAbort(valuePos, u"Constant expression expected");
+        if (!isBase(constant->Typ, s.Types->TypString)) msgs().ReportError(valuePos, u"String expected");
+        if (s.Table->LookupOwn(name.view())) {
+            msgs().ReportErrorFmt(pos, u"Name \"%s\" already exists", {Variant(name)});
+        } else {
+            UnicodeString text = constant->ComputeText(s.Context->CompileTimeExecution());
+            auto symbol = makeRef<TResourceStringSymbol>(name, s.Types->TypString, text);
+            s.Table->Adopt(symbol.get());
+        }
+        if (!tok().Take(ttSEMI)) msgs().ReportError(tok().LastPos(), u"\";\" expected");
+    } while (s.ProgramHeader && !s.FirstRootStatementSeen && nameStartsDeclaration());
 }
 
 TExprBase* TcwsCompiler::compileStatementList(TTokenType endToken, TTokenType endToken2) {
