@@ -106,8 +106,14 @@ private:
     bool done_ = false;
 };
 
+// The read of a call made as a statement: a raise in the callee may go on as the flow status.
+struct TStatementCallRead {
+    void operator()(TcwsExecution&, int32_t) const noexcept {}
+};
+
 // push(calleeBase) fills the frame; read(exec, resultCell) takes the result before the frame
-// goes. The call node is the call-stack entry and the node recorded when the call fails.
+// goes. A raise that travels as the flow status leaves the call as a C++ exception, unless the
+// call is a statement. The call node is the call-stack entry and the node recorded when the call fails.
 template <class Push, class ReadResult>
 auto RunScriptCall(TcwsExecution& exec, const TExprBase* callNode, TcwsProcedure* body, int32_t frameSize,
                    int32_t resultOffset, Push push, ReadResult read) -> decltype(read(exec, 0)) {
@@ -131,10 +137,12 @@ auto RunScriptCall(TcwsExecution& exec, const TExprBase* callNode, TcwsProcedure
         read(exec, calleeBase + resultOffset);
         stack.PopCells(frameSize);
         guard.Done();
+        if constexpr (!std::is_same_v<ReadResult, TStatementCallRead>) exec.ThrowIfRaising();
     } else {
         auto result = read(exec, calleeBase + resultOffset);
         stack.PopCells(frameSize);
         guard.Done();
+        exec.ThrowIfRaising();
         return result;
     }
 }

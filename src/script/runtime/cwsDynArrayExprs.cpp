@@ -298,6 +298,7 @@ Ref<IScriptDynArray> TArrayCallbackExpr::ComputeDynArray(TcwsExecution& exec) {
         for (int64_t i = 0; i < length && i < a->ArrayLength(); ++i) {
             a->CopyElementTo(i, *arg, 0);
             Call->Perform(exec);
+            exec.ThrowIfRaising();
         }
         return a;
     }

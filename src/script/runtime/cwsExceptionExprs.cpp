@@ -143,10 +143,14 @@ void TExceptExpr::Perform(TcwsExecution& exec) {
     const int32_t top = exec.Stack().TopIndex();
     std::exception_ptr raised;
     const Exception* failure = nullptr;
+    Ref<IInterface> object;
     try {
         runStatement(exec, Protected);
-        exec.ClearErrorExpr();
-        return;
+        if (exec.Status != TFlowStatus::esRaise) {
+            exec.ClearErrorExpr();
+            return;
+        }
+        raised = exec.TakePendingRaise(object);
     } catch (const EScriptStopped&) {
         throw;
     } catch (const Exception& e) {
@@ -155,12 +159,14 @@ void TExceptExpr::Perform(TcwsExecution& exec) {
         failure = &e;
     }
     dropCellsAbove(exec, top);
-    handle(exec, raised, *failure);
+    handle(exec, raised, failure, std::move(object));
 }
 
-void TExceptExpr::handle(TcwsExecution& exec, const std::exception_ptr& raised, const Exception& failure) {
+// `failure` is the caught exception, nil for a raise that came as the flow status with `object`.
+void TExceptExpr::handle(TcwsExecution& exec, const std::exception_ptr& raised, const Exception* failure,
+                         Ref<IInterface> object) {
     TcwsExecution::TErrorRecord record = exec.TakeErrorRecord();
-    Ref<IInterface> object = objectFor(exec, failure, record);
+    if (failure) object = objectFor(exec, *failure, record);
     exec.PushHandledException(object, raised);
     bool handled;
     {
@@ -173,9 +179,14 @@ void TExceptExpr::handle(TcwsExecution& exec, const std::exception_ptr& raised, 
             throw;
         }
     }
+    if (exec.Status == TFlowStatus::esRaise) {
+        if (exec.PendingRaiseIs(raised)) exec.RestoreErrorRecord(std::move(record));
+        return;
+    }
     if (!handled) {
         exec.RestoreErrorRecord(std::move(record));
-        std::rethrow_exception(raised);
+        exec.RaiseAsStatus(raised, std::move(object));
+        return;
     }
     exec.ClearErrorExpr();
 }
@@ -206,8 +217,10 @@ void TFinallyExpr::Perform(TcwsExecution& exec) {
     const int32_t top = exec.Stack().TopIndex();
     std::exception_ptr raised;
     const Exception* failure = nullptr;
+    Ref<IInterface> object;
     try {
         runStatement(exec, Protected);
+        if (exec.Status == TFlowStatus::esRaise) raised = exec.TakePendingRaise(object);
     } catch (const EScriptStopped&) {
         throw;
     } catch (const Exception& e) {
@@ -223,25 +236,32 @@ void TFinallyExpr::Perform(TcwsExecution& exec) {
     }
     if (raised) {
         dropCellsAbove(exec, top);
-        finishRaised(exec, raised, *failure);
+        finishRaised(exec, raised, failure, std::move(object));
+        return;
     }
     // An exit, break or continue of the protected part takes effect after the finally part.
     const TFlowStatus pending = exec.Status;
     exec.Status = TFlowStatus::esNone;
     runStatement(exec, Handler);
-    exec.Status = pending;
+    if (exec.Status != TFlowStatus::esRaise) exec.Status = pending;
 }
 
-void TFinallyExpr::finishRaised(TcwsExecution& exec, const std::exception_ptr& raised, const Exception& failure) {
+// The finally part with the exception as the one being handled; then the exception goes on,
+// unless the finally part raised one of its own.
+void TFinallyExpr::finishRaised(TcwsExecution& exec, const std::exception_ptr& raised, const Exception* failure,
+                                Ref<IInterface> object) {
     TcwsExecution::TErrorRecord record = exec.TakeErrorRecord();
+    if (failure) object = objectFor(exec, *failure, record);
     {
-        exec.PushHandledException(objectFor(exec, failure, record), raised);
+        exec.PushHandledException(object, raised);
         THandledExceptionPopper popper(exec);
         runStatement(exec, Handler);
     }
+    if (exec.Status == TFlowStatus::esRaise) return;
     exec.Status = TFlowStatus::esNone;
     exec.RestoreErrorRecord(std::move(record));
-    std::rethrow_exception(raised);
+    if (failure) std::rethrow_exception(raised);
+    exec.RaiseAsStatus(raised, std::move(object));
 }
 
 // ---- raise
@@ -257,13 +277,15 @@ void TRaiseExpr::Perform(TcwsExecution& exec) {
     EScriptException raised(std::move(message), value);
     PlaceFailure(raised, exec);
     exec.RecordErrorExpr(this);
-    throw raised;
+    // It travels up as the flow status: statements end, and the first value that waits on it, or
+    // the handler, takes it.
+    exec.RaiseAsStatus(std::make_exception_ptr(std::move(raised)), std::move(value));
 }
 
 void TReraiseExpr::Perform(TcwsExecution& exec) {
     std::exception_ptr raised = exec.CurrentRaisedException();
     if (!raised) FailWith(exec, UnicodeString(u"No exception to raise again"));
-    std::rethrow_exception(raised);
+    exec.RaiseAsStatus(std::move(raised), Ref<IInterface>(exec.CurrentException()));
 }
 
 } // namespace cws

@@ -69,7 +69,7 @@ public:
     TExprBase* ElseExpr = nullptr;
 
 private:
-    void handle(TcwsExecution& exec, const std::exception_ptr& raised, const Exception& failure);
+    void handle(TcwsExecution& exec, const std::exception_ptr& raised, const Exception* failure, Ref<IInterface> object);
     // Whether the exception counts as handled.
     bool runHandlers(TcwsExecution& exec, IInterface* object);
 };
@@ -81,9 +81,10 @@ public:
     std::u16string_view ClassName() const noexcept override { return u"TFinallyExpr"; }
 
 private:
-    [[noreturn]] void finishRaised(TcwsExecution& exec, const std::exception_ptr& raised, const Exception& failure);
+    void finishRaised(TcwsExecution& exec, const std::exception_ptr& raised, const Exception* failure, Ref<IInterface> object);
 };
 
+// Raises travel up as the flow status (TFlowStatus::esRaise) until a handler or a value takes them.
 class TRaiseBaseExpr : public TNoResultExpr {
 public:
     using TNoResultExpr::TNoResultExpr;

@@ -120,6 +120,12 @@ void TcwsExecution::PushHandledException(Ref<IInterface> exceptObj, std::excepti
     exceptionObjects_.push_back({std::move(exceptObj), std::move(raised)});
 }
 
+void TcwsExecution::throwPendingRaise() {
+    Ref<IInterface> object;
+    std::exception_ptr raised = TakePendingRaise(object);
+    std::rethrow_exception(raised);
+}
+
 std::exception_ptr TcwsExecution::CurrentRaisedException() const noexcept {
     return exceptionObjects_.empty() ? std::exception_ptr() : exceptionObjects_.back().Raised;
 }

@@ -22,7 +22,9 @@ class TScriptObjInstance;
 class TMethodSymbol;
 
 // Set by break, continue and exit; the enclosing statements look at it after each statement.
-enum class TFlowStatus : uint8_t { esNone = 0, esExit = 1, esBreak = 2, esContinue = 3 };
+// esRaise: a script raise travelling up through statements (the exception waits on the execution);
+// the first node that is no statement turns it into a C++ exception.
+enum class TFlowStatus : uint8_t { esNone = 0, esExit = 1, esBreak = 2, esContinue = 3, esRaise = 4 };
 
 enum class TProgramState : uint8_t {
     psCompiledWithErrors = 0,
@@ -83,6 +85,25 @@ public:
     IInterface* CurrentException() const noexcept;
     std::exception_ptr CurrentRaisedException() const noexcept;
 
+    // A raise that travels as the flow status: the exception and the script object it carries.
+    void RaiseAsStatus(std::exception_ptr raised, Ref<IInterface> object) noexcept {
+        pendingRaise_ = std::move(raised);
+        pendingObject_ = std::move(object);
+        Status = TFlowStatus::esRaise;
+    }
+    // Takes the travelling raise back (the status becomes esNone).
+    std::exception_ptr TakePendingRaise(Ref<IInterface>& object) noexcept {
+        Status = TFlowStatus::esNone;
+        object = std::move(pendingObject_);
+        return std::move(pendingRaise_);
+    }
+    bool PendingRaiseIs(const std::exception_ptr& raised) const noexcept { return pendingRaise_ == raised; }
+    // Where a value is wanted, a travelling raise goes on as a C++ exception.
+    void ThrowIfRaising() {
+        if (Status == TFlowStatus::esRaise) throwPendingRaise();
+    }
+    [[noreturn]] void throwPendingRaise();
+
     // Where printed text goes; compile-time evaluation has none.
     virtual TcwsResult* OutputResult() noexcept { return nullptr; }
 
@@ -129,6 +150,8 @@ protected:
         std::exception_ptr Raised;
     };
     std::vector<THandledException> exceptionObjects_;
+    std::exception_ptr pendingRaise_;
+    Ref<IInterface> pendingObject_;
     TScriptObj* firstLive_ = nullptr;
     TScriptObj* lastLive_ = nullptr;
     int64_t liveCount_ = 0;

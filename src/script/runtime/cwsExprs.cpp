@@ -99,6 +99,7 @@ void TExprBase::ConvertHostError(TcwsExecution& exec) const {
 
 Variant TNoResultExpr::ComputeVariant(TcwsExecution& exec) {
     Perform(exec);
+    exec.ThrowIfRaising();
     assert(exec.Status == TFlowStatus::esNone && "a value was asked of an interrupted statement");
     return {};
 }

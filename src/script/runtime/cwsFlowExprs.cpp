@@ -56,7 +56,8 @@ inline bool continueLoop(TcwsExecution& exec) {
     case TFlowStatus::esNone: return true;
     case TFlowStatus::esContinue: exec.Status = TFlowStatus::esNone; return true;
     case TFlowStatus::esBreak: exec.Status = TFlowStatus::esNone; return false;
-    case TFlowStatus::esExit: return false;
+    case TFlowStatus::esExit:
+    case TFlowStatus::esRaise: return false;
     }
     return false;
 }

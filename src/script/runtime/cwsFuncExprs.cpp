@@ -95,14 +95,13 @@ bool TFuncExpr::ComputeBool(TcwsExecution& exec) {
 Variant TFuncExpr::ComputeVariant(TcwsExecution& exec) {
     if (!hasResult_) {
         Perform(exec);
+        exec.ThrowIfRaising();
         return {};
     }
     return call(exec, [](TcwsExecution& e, int32_t cell) { return e.Stack().ReadVariant(cell); });
 }
 
-void TFuncExpr::Perform(TcwsExecution& exec) {
-    call(exec, [](TcwsExecution&, int32_t) {});
-}
+void TFuncExpr::Perform(TcwsExecution& exec) { call(exec, TStatementCallRead{}); }
 
 TByRefParamExpr::TByRefParamExpr(const TScriptPos& pos, TDataSymbol* symbol)
     : TDataExpr(pos, symbol->TypeRef), StackAddr(symbol->FrameOffset), Symbol(symbol) {}

@@ -150,6 +150,7 @@ bool TFuncPtrExpr::ComputeBool(TcwsExecution& exec) {
 Variant TFuncPtrExpr::ComputeVariant(TcwsExecution& exec) {
     if (!hasResult_) {
         Perform(exec);
+        exec.ThrowIfRaising();
         return {};
     }
     return call(
@@ -158,8 +159,7 @@ Variant TFuncPtrExpr::ComputeVariant(TcwsExecution& exec) {
 }
 
 void TFuncPtrExpr::Perform(TcwsExecution& exec) {
-    call(
-        exec, [](TcwsExecution&, int32_t) {}, [](TInternalMagicFunction& f, const TExprBaseListExec& args) { f.DoEvalProc(args); });
+    call(exec, TStatementCallRead{}, [](TInternalMagicFunction& f, const TExprBaseListExec& args) { f.DoEvalProc(args); });
 }
 
 bool TAssignedFuncPtrExpr::ComputeBool(TcwsExecution& exec) { return FuncPointerOf(Operand->ComputeVariant(exec)) != nullptr; }

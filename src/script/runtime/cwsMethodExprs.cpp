@@ -245,6 +245,7 @@ Variant TMethodExpr::ComputeVariant(TcwsExecution& exec) {
     if (IsConstructor()) return Variant(construct(exec).get());
     if (!Routine->ResultSymbol) {
         Perform(exec);
+        exec.ThrowIfRaising();
         return {};
     }
     return callMethod(exec, [](TcwsExecution& e, int32_t cell) { return e.Stack().ReadVariant(cell); });
@@ -260,7 +261,7 @@ void TMethodExpr::Perform(TcwsExecution& exec) {
         construct(exec);
         return;
     }
-    callMethod(exec, [](TcwsExecution&, int32_t) {});
+    callMethod(exec, TStatementCallRead{});
 }
 
 // ---- TClassInfoExpr
@@ -328,7 +329,11 @@ public:
 
 void TcwsExecution::RunImplicitDestructor(TMethodSymbol& destructor, TScriptObjInstance& object) noexcept {
     static const TImplicitDestructorCallExpr callNode;
+    // The destructor may run while a raise travels up (its object's cell was just dropped): that
+    // raise waits until the destructor is done.
     const TFlowStatus savedStatus = Status;
+    std::exception_ptr savedRaise = std::move(pendingRaise_);
+    Ref<IInterface> savedRaiseObject = std::move(pendingObject_);
     const bool errorRecorded = ErrorExpr() != nullptr;
     Status = TFlowStatus::esNone;
     try {
@@ -340,6 +345,8 @@ void TcwsExecution::RunImplicitDestructor(TMethodSymbol& destructor, TScriptObjI
         if (!errorRecorded) ClearErrorExpr();
     }
     Status = savedStatus;
+    pendingRaise_ = std::move(savedRaise);
+    pendingObject_ = std::move(savedRaiseObject);
 }
 
 } // namespace cws

@@ -109,6 +109,11 @@ void TcwsProcedure::Run(TcwsExecution& exec) {
     if (InitCode) InitCode->Perform(exec);
     if (MainCode) MainCode->Perform(exec);
     if (exec.Status == TFlowStatus::esExit) exec.Status = TFlowStatus::esNone;
+    // A raise travelling up leaves the body as it is: the call decides how it goes on.
+    if (exec.Status == TFlowStatus::esRaise) {
+        locals.Completed();
+        return;
+    }
     if (!PostConditions.empty()) CheckContract(exec, PostConditions, u"Post-condition failed in %s%s, %s", QualifiedRoutineName());
     locals.Completed();
 }
@@ -306,6 +311,7 @@ void TcwsProgramExecution::RunCode(TExprBase* statement) {
     try {
         Status = TFlowStatus::esNone;
         statement->Perform(*this);
+        ThrowIfRaising();
         if (Status == TFlowStatus::esBreak)
             runMessages_.ReportRuntimeError(NullPos, u"break without for/while/repeat or case");
         else if (Status == TFlowStatus::esContinue)
