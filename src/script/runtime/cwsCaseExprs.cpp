@@ -76,18 +76,38 @@ void TCaseIntegerExpr::Perform(TcwsExecution& exec) {
     run(exec, nullptr);
 }
 
-TExprBase* TCaseExpr::ChildAt(size_t i) const {
-    if (i == 0) return Value;
-    if (i == 1) return Else;
-    i -= 2;
-    for (const auto& c : Conditions) {
-        if (i == 0) return c->Statement;
-        --i;
+namespace {
+
+size_t conditionChildCount(const std::vector<std::unique_ptr<TCaseCondition>>& conditions) {
+    size_t count = 0;
+    for (const auto& c : conditions) count += c->ChildCount();
+    return count;
+}
+
+TExprBase* conditionChildAt(const std::vector<std::unique_ptr<TCaseCondition>>& conditions, size_t i) {
+    for (const auto& c : conditions) {
+        if (i < c->ChildCount()) return c->ChildAt(i);
+        i -= c->ChildCount();
     }
     return nullptr;
 }
 
-size_t TCaseExpr::ChildCount() const { return 2 + Conditions.size(); }
+} // namespace
+
+TExprBase* TCompareCaseCondition::ChildAt(size_t i) const { return i == 0 ? Statement : i == 1 ? Value : nullptr; }
+
+TExprBase* TRangeCaseCondition::ChildAt(size_t i) const {
+    if (i == 0) return Statement;
+    return i == 1 ? Lower : i == 2 ? Upper : nullptr;
+}
+
+TExprBase* TCaseExpr::ChildAt(size_t i) const {
+    if (i == 0) return Value;
+    if (i == 1) return Else;
+    return conditionChildAt(Conditions, i - 2);
+}
+
+size_t TCaseExpr::ChildCount() const { return 2 + conditionChildCount(Conditions); }
 
 TLoopExitable TCaseExpr::ExitKind() const {
     if (!Else) return TLoopExitable::leNotExitable;
@@ -153,6 +173,10 @@ TInOpExpr::TInOpExpr(const TScriptPos& pos, TTypeSymbol* boolean, TTypedExpr* le
         Form = TInOpForm::ioString;
     }
 }
+
+TExprBase* TInOpExpr::ChildAt(size_t i) const { return i == 0 ? Left : conditionChildAt(Conditions, i - 1); }
+
+size_t TInOpExpr::ChildCount() const { return 1 + conditionChildCount(Conditions); }
 
 bool TInOpExpr::ComputeBool(TcwsExecution& exec) {
     switch (Form) {

@@ -19,6 +19,9 @@ public:
     // Constant single values and ranges allow the integer and string forms of the statement.
     virtual bool IsConstantInteger() const { return false; }
     virtual bool IsConstantString() const { return false; }
+    // The branch statement (nil for "in"), then the value nodes.
+    virtual size_t ChildCount() const = 0;
+    virtual TExprBase* ChildAt(size_t i) const = 0;
 
     TScriptPos Pos;
     TExprBase* Statement;
@@ -33,6 +36,8 @@ public:
     bool MatchesInteger(int64_t value) const override;
     bool IsConstantInteger() const override;
     bool IsConstantString() const override;
+    size_t ChildCount() const override { return 2; }
+    TExprBase* ChildAt(size_t i) const override;
     TTypedExpr* Value;
 };
 
@@ -45,6 +50,8 @@ public:
     bool MatchesInteger(int64_t value) const override;
     bool IsConstantInteger() const override;
     bool IsConstantString() const override;
+    size_t ChildCount() const override { return 3; }
+    TExprBase* ChildAt(size_t i) const override;
     TTypedExpr* Lower;
     TTypedExpr* Upper;
 };
@@ -97,8 +104,8 @@ public:
     bool ComputeBool(TcwsExecution& exec) override;
     Variant ComputeVariant(TcwsExecution& exec) override { return Variant(ComputeBool(exec)); }
     TScriptPos SourcePos() const override { return Pos; }
-    TExprBase* ChildAt(size_t i) const override { return i == 0 ? Left : nullptr; }
-    size_t ChildCount() const override { return 1; }
+    TExprBase* ChildAt(size_t i) const override;
+    size_t ChildCount() const override;
     bool IsFoldable() const override;
     TExprBase* Simplify(TcwsCompilerContext& context) override;
     std::u16string_view ClassName() const noexcept override;
