@@ -374,6 +374,11 @@ TTypeSymbol* TcwsCompiler::readTypeName() {
         s_->Program->AnonymousTypes.push_back(Ref<TSymbol>(record.get()));
         return record.get();
     }
+    if (tok().Peek(ttPROCEDURE) || tok().Peek(ttFUNCTION) || tok().Peek(ttREFERENCE)) {
+        Ref<TTypeSymbol> routine = compileRoutineType(UnicodeString());
+        s_->Program->AnonymousTypes.push_back(Ref<TSymbol>(routine.get()));
+        return routine.get();
+    }
     if (!tok().PeekIdentifier()) msgs().ReportAbort(pos, u"Type expected");
     UnicodeString name = tok().GetToken()->Str;
     tok().Advance();
