@@ -349,7 +349,8 @@ private:
 
     // Routines and calls.
     void compileRoutineDeclaration(TTokenType kindToken, bool isClassMethod = false);
-    enum class TRoutineBodyForm : uint8_t { rbNamed, rbAnonymous, rbLambda };
+    // A lambda whose routine type has no result is a procedure: "=>" is refused there.
+    enum class TRoutineBodyForm : uint8_t { rbNamed, rbAnonymous, rbLambda, rbProcedureLambda };
     void compileRoutineBody(TFuncSymbol* routine, TRoutineBodyForm form = TRoutineBodyForm::rbNamed);
     void compileRoutineBlock(TFuncSymbol& routine, TcwsProcedure& procedure, bool named);
     // Routines as values written in place (cwsCompilerLambdas.cpp).
@@ -358,7 +359,7 @@ private:
     void readLambdaParameters(TFuncSymbol& lambda, TFuncSymbol* expected);
     bool readParameterPassing(TParamPassing& passing);
     std::vector<std::pair<UnicodeString, TScriptPos>> readParameterNames();
-    void compileLambdaBody(TFuncSymbol& lambda, TcwsProcedure& procedure);
+    void compileLambdaBody(TFuncSymbol& lambda, TcwsProcedure& procedure, bool isProcedure);
     void checkCaptures(const TFuncSymbol& routine, const TcwsProcedure& procedure);
     // A routine type with the signature of `routine`, for a variable that takes it as its value.
     TFuncSymbol* routineTypeFor(TFuncSymbol& routine);

@@ -73,8 +73,8 @@ TTypedExpr* TcwsCompiler::compileLambda(TTypeSymbol* expected) {
     } else if (type && type->ResultType() && !dynamic_cast<TAnyTypeSymbol*>(type->ResultType())) {
         lambda->AssignResultType(type->ResultType());
     }
-    s.LambdaIsProcedure = !typedResult && type && !type->ResultType();
-    compileRoutineBody(lambda.get(), TRoutineBodyForm::rbLambda);
+    const bool isProcedure = !typedResult && type && !type->ResultType();
+    compileRoutineBody(lambda.get(), isProcedure ? TRoutineBodyForm::rbProcedureLambda : TRoutineBodyForm::rbLambda);
     checkCaptures(*lambda, *dynamic_cast<TcwsProcedure*>(lambda->Body));
     return s.Program->Arena().New<TFuncRefExpr>(pos, lambda.get());
 }
@@ -115,10 +115,7 @@ void TcwsCompiler::readLambdaParameters(TFuncSymbol& lambda, TFuncSymbol* expect
     if (!tok().Take(ttBRIGHT)) msgs().ReportAbort(tok().LastPos(), u"\")\" expected");
 }
 
-void TcwsCompiler::compileLambdaBody(TFuncSymbol& lambda, TcwsProcedure& procedure) {
-    State& s = *s_;
-    const bool isProcedure = s.LambdaIsProcedure;
-    s.LambdaIsProcedure = false;
+void TcwsCompiler::compileLambdaBody(TFuncSymbol& lambda, TcwsProcedure& procedure, bool isProcedure) {
     if (!tok().Peek(ttEQ_GTR)) {
         if (!tok().Take(ttBEGIN)) msgs().ReportAbort(tok().LastPos(), u"BEGIN expected");
         procedure.MainCode = compileStatementList(ttEND);

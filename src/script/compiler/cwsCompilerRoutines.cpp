@@ -250,8 +250,21 @@ void TcwsCompiler::compileRoutineBody(TFuncSymbol* routine, TRoutineBodyForm for
     s.CurrentRoutine = routine;
     s.Level = routine->FrameLevel();
     enterScope(locals.get());
+    // However the body ends (an abort ends only the unit being read), the enclosing context is back.
+    auto restoreOuter = [&] {
+        leaveScope();
+        s.CurrentProgram = outerProgram;
+        s.CurrentRoutine = outerRoutine;
+        s.Level = outerLevel;
+        s.Loops = std::move(savedLoops);
+        s.LoopExits = std::move(savedExits);
+        s.FinallyLevels = std::move(savedFinally);
+        s.LoopVariables = std::move(savedLoopVariables);
+        s.InExceptHandler = savedInHandler;
+    };
     try {
-        if (form == TRoutineBodyForm::rbLambda) compileLambdaBody(*routine, *procedure);
+        if (form == TRoutineBodyForm::rbLambda || form == TRoutineBodyForm::rbProcedureLambda)
+            compileLambdaBody(*routine, *procedure, form == TRoutineBodyForm::rbProcedureLambda);
         else compileRoutineBlock(*routine, *procedure, form == TRoutineBodyForm::rbNamed);
         locals->VerifyEntries(msgs());
         // An anonymous routine is a value: what follows it belongs to the expression.
@@ -259,21 +272,10 @@ void TcwsCompiler::compileRoutineBody(TFuncSymbol* routine, TRoutineBodyForm for
         // Most routines initialise nothing; their calls then skip the empty block.
         if (static_cast<TBlockExprBase*>(procedure->InitCode)->Statements.empty()) procedure->InitCode = nullptr;
     } catch (...) {
-        leaveScope();
-        s.CurrentProgram = outerProgram;
-        s.CurrentRoutine = outerRoutine;
-        s.Level = outerLevel;
+        restoreOuter();
         throw;
     }
-    leaveScope();
-    s.CurrentProgram = outerProgram;
-    s.CurrentRoutine = outerRoutine;
-    s.Level = outerLevel;
-    s.Loops = std::move(savedLoops);
-    s.LoopExits = std::move(savedExits);
-    s.FinallyLevels = std::move(savedFinally);
-    s.LoopVariables = std::move(savedLoopVariables);
-    s.InExceptHandler = savedInHandler;
+    restoreOuter();
     routine->SetImplementedAt(routine->DeclaredAt());
 }
 

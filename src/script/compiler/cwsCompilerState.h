@@ -69,8 +69,6 @@ struct TcwsCompiler::State {
     std::vector<TDataSymbol*> LoopVariables;
     // True while the handlers of a try ... except are read: a bare raise; may stand there.
     bool InExceptHandler = false;
-    // Set for the lambda whose body is read next: its routine type has no result.
-    bool LambdaIsProcedure = false;
 
     // The program or routine body being compiled and its frame level (0 for the main program).
     TcwsProgram* CurrentProgram = nullptr;

@@ -25,18 +25,22 @@ Ref<IInterface> newExceptionObject(TcwsExecution& exec, TClassSymbol* cls, const
     return held;
 }
 
-// The failure's node in its routine first, then the calls that led there.
-TcwsCallStack callsOf(const TScriptFailurePlace& place) {
-    TcwsCallStack calls;
-    calls.reserve(place.ScriptCallStack.size() + 1);
-    if (place.ScriptExpr) calls.push_back({place.ScriptExpr, place.ScriptProgram});
-    calls.insert(calls.end(), place.ScriptCallStack.begin(), place.ScriptCallStack.end());
-    return calls;
+// The failing node in its routine first, then the calls that led there.
+TcwsCallStack callsFrom(const TExprBase* failing, const TcwsProgram* program, const TcwsCallStack& calls) {
+    TcwsCallStack result;
+    result.reserve(calls.size() + 1);
+    if (failing) result.push_back({failing, program});
+    result.insert(result.end(), calls.begin(), calls.end());
+    return result;
+}
+
+const TcwsMainProgram* programOf(const TcwsExecution& exec) {
+    return exec.MainProgram() ? exec.MainProgram()->RootProgram : nullptr;
 }
 
 Ref<IInterface> newCorvid(TcwsExecution& exec, const UnicodeString& className, const UnicodeString& message,
                           TcwsCallStack callStack) {
-    const TcwsMainProgram* program = exec.MainProgram() ? exec.MainProgram()->RootProgram : nullptr;
+    const TcwsMainProgram* program = programOf(exec);
     Ref<IInterface> object = newExceptionObject(exec, program ? program->CorvidClass : nullptr, message, std::move(callStack));
     if (object) instanceOf(object.get())->SetFieldText(u"FExceptionClass", className);
     return object;
@@ -51,28 +55,21 @@ UnicodeString placedMessage(const Exception& error, const TScriptFailurePlace& p
     return text;
 }
 
-TcwsCallStack recordedCalls(const TcwsExecution::TErrorRecord& record) {
-    TcwsCallStack calls;
-    if (record.Expr) calls.push_back({record.Expr, nullptr});
-    calls.insert(calls.end(), record.CallStack.begin(), record.CallStack.end());
-    return calls;
-}
-
 // The script object a handler sees for `raised` (nil for a recursion overflow): a script
 // exception's own object; an assertion's EAssertionFailed, made now; an ECorvid for any other
 // failure, named after it, whose message says where it happened and whose calls are its own.
 Ref<IInterface> objectFor(TcwsExecution& exec, const Exception& raised, const TcwsExecution::TErrorRecord& record) {
     if (auto* e = dynamic_cast<const EScriptException*>(&raised)) {
         if (e->ExceptObj) return e->ExceptObj;
-        const TcwsMainProgram* program = exec.MainProgram() ? exec.MainProgram()->RootProgram : nullptr;
+        const TcwsMainProgram* program = programOf(exec);
         return newExceptionObject(exec, program ? program->AssertionClass : nullptr, e->Message(), e->ScriptCallStack);
     }
     if (auto* e = dynamic_cast<const EScriptError*>(&raised)) {
         UnicodeString name = e->RawClassName.isEmpty() ? UnicodeString(e->ClassName()) : e->RawClassName;
-        return newCorvid(exec, name, placedMessage(*e, *e), callsOf(*e));
+        return newCorvid(exec, name, placedMessage(*e, *e), callsFrom(e->ScriptExpr, e->ScriptProgram, e->ScriptCallStack));
     }
     if (dynamic_cast<const EScriptStackOverflow*>(&raised)) return nullptr;
-    return newCorvid(exec, UnicodeString(raised.ClassName()), raised.Message(), recordedCalls(record));
+    return newCorvid(exec, UnicodeString(raised.ClassName()), raised.Message(), callsFrom(record.Expr, nullptr, record.CallStack));
 }
 
 // Pops the handled exception whatever ends the handler.
@@ -97,6 +94,47 @@ void dropCellsAbove(TcwsExecution& exec, int32_t top) {
 void runStatement(TcwsExecution& exec, TExprBase* statement) {
     exec.Step(*statement);
     statement->Perform(exec);
+}
+
+} // namespace
+
+// What a protected part raised: an exception caught (Failure points into Raised), or a raise that
+// came as the flow status with its object; nothing when Raised is empty.
+struct TRaisedOutcome {
+    std::exception_ptr Raised;
+    const Exception* Failure = nullptr;
+    Ref<IInterface> Object;
+};
+
+namespace {
+
+// Runs a protected part; a stop request and exceptions that are not the script's go on. What a
+// raise left above the statement goes.
+TRaisedOutcome runProtected(TcwsExecution& exec, TExprBase* statement) {
+    const int32_t top = exec.Stack().TopIndex();
+    TRaisedOutcome outcome;
+    try {
+        runStatement(exec, statement);
+        if (exec.Status != TFlowStatus::esRaise) return outcome;
+        outcome.Raised = exec.TakePendingRaise(outcome.Object);
+    } catch (const EScriptStopped&) {
+        throw;
+    } catch (const Exception& e) {
+        // The exception object lives as long as `Raised` holds it.
+        outcome.Raised = std::current_exception();
+        outcome.Failure = &e;
+    }
+    dropCellsAbove(exec, top);
+    return outcome;
+}
+
+// The raised exception becomes the one being handled: its object (made now for a caught failure)
+// is pushed, and the failing-node record is taken, to be put back if the exception goes on.
+TcwsExecution::TErrorRecord takeHandled(TcwsExecution& exec, TRaisedOutcome& outcome) {
+    TcwsExecution::TErrorRecord record = exec.TakeErrorRecord();
+    if (outcome.Failure) outcome.Object = objectFor(exec, *outcome.Failure, record);
+    exec.PushHandledException(outcome.Object, outcome.Raised);
+    return record;
 }
 
 } // namespace
@@ -140,39 +178,22 @@ TExprBase* TExceptExpr::ChildAt(size_t i) const {
 }
 
 void TExceptExpr::Perform(TcwsExecution& exec) {
-    const int32_t top = exec.Stack().TopIndex();
-    std::exception_ptr raised;
-    const Exception* failure = nullptr;
-    Ref<IInterface> object;
-    try {
-        runStatement(exec, Protected);
-        if (exec.Status != TFlowStatus::esRaise) {
-            exec.ClearErrorExpr();
-            return;
-        }
-        raised = exec.TakePendingRaise(object);
-    } catch (const EScriptStopped&) {
-        throw;
-    } catch (const Exception& e) {
-        // The exception object lives as long as `raised` holds it.
-        raised = std::current_exception();
-        failure = &e;
+    TRaisedOutcome outcome = runProtected(exec, Protected);
+    if (!outcome.Raised) {
+        exec.ClearErrorExpr();
+        return;
     }
-    dropCellsAbove(exec, top);
-    handle(exec, raised, failure, std::move(object));
+    handle(exec, outcome);
 }
 
-// `failure` is the caught exception, nil for a raise that came as the flow status with `object`.
-void TExceptExpr::handle(TcwsExecution& exec, const std::exception_ptr& raised, const Exception* failure,
-                         Ref<IInterface> object) {
-    TcwsExecution::TErrorRecord record = exec.TakeErrorRecord();
-    if (failure) object = objectFor(exec, *failure, record);
-    exec.PushHandledException(object, raised);
+void TExceptExpr::handle(TcwsExecution& exec, TRaisedOutcome& outcome) {
+    const std::exception_ptr& raised = outcome.Raised;
+    TcwsExecution::TErrorRecord record = takeHandled(exec, outcome);
     bool handled;
     {
         THandledExceptionPopper popper(exec);
         try {
-            handled = runHandlers(exec, object.get());
+            handled = runHandlers(exec, outcome.Object.get());
         } catch (...) {
             // raise; lets the handled exception go on; anything else replaces it.
             if (std::current_exception() == raised) exec.RestoreErrorRecord(std::move(record));
@@ -185,7 +206,7 @@ void TExceptExpr::handle(TcwsExecution& exec, const std::exception_ptr& raised, 
     }
     if (!handled) {
         exec.RestoreErrorRecord(std::move(record));
-        exec.RaiseAsStatus(raised, std::move(object));
+        exec.RaiseAsStatus(raised, std::move(outcome.Object));
         return;
     }
     exec.ClearErrorExpr();
@@ -215,17 +236,11 @@ bool TExceptExpr::runHandlers(TcwsExecution& exec, IInterface* object) {
 
 void TFinallyExpr::Perform(TcwsExecution& exec) {
     const int32_t top = exec.Stack().TopIndex();
-    std::exception_ptr raised;
-    const Exception* failure = nullptr;
-    Ref<IInterface> object;
+    TRaisedOutcome outcome;
     try {
-        runStatement(exec, Protected);
-        if (exec.Status == TFlowStatus::esRaise) raised = exec.TakePendingRaise(object);
+        outcome = runProtected(exec, Protected);
     } catch (const EScriptStopped&) {
         throw;
-    } catch (const Exception& e) {
-        raised = std::current_exception();
-        failure = &e;
     } catch (...) {
         // Not a failure of the script (memory, the thread's end): the finally part runs, outside
         // any exception block, and the exception goes on.
@@ -234,9 +249,8 @@ void TFinallyExpr::Perform(TcwsExecution& exec) {
         exec.Status = TFlowStatus::esNone;
         throw;
     }
-    if (raised) {
-        dropCellsAbove(exec, top);
-        finishRaised(exec, raised, failure, std::move(object));
+    if (outcome.Raised) {
+        finishRaised(exec, outcome);
         return;
     }
     // An exit, break or continue of the protected part takes effect after the finally part.
@@ -248,20 +262,17 @@ void TFinallyExpr::Perform(TcwsExecution& exec) {
 
 // The finally part with the exception as the one being handled; then the exception goes on,
 // unless the finally part raised one of its own.
-void TFinallyExpr::finishRaised(TcwsExecution& exec, const std::exception_ptr& raised, const Exception* failure,
-                                Ref<IInterface> object) {
-    TcwsExecution::TErrorRecord record = exec.TakeErrorRecord();
-    if (failure) object = objectFor(exec, *failure, record);
+void TFinallyExpr::finishRaised(TcwsExecution& exec, TRaisedOutcome& outcome) {
+    TcwsExecution::TErrorRecord record = takeHandled(exec, outcome);
     {
-        exec.PushHandledException(object, raised);
         THandledExceptionPopper popper(exec);
         runStatement(exec, Handler);
     }
     if (exec.Status == TFlowStatus::esRaise) return;
     exec.Status = TFlowStatus::esNone;
     exec.RestoreErrorRecord(std::move(record));
-    if (failure) std::rethrow_exception(raised);
-    exec.RaiseAsStatus(raised, std::move(object));
+    if (outcome.Failure) std::rethrow_exception(outcome.Raised);
+    exec.RaiseAsStatus(outcome.Raised, std::move(outcome.Object));
 }
 
 // ---- raise

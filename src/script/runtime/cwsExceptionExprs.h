@@ -14,6 +14,7 @@ namespace cws {
 
 class TClassSymbol;
 class TDataExpr;
+struct TRaisedOutcome;
 
 // The calls an exception object was made in (innermost first); its StackTrace reads them.
 class TExceptionContext final : public THostObject {
@@ -69,7 +70,7 @@ public:
     TExprBase* ElseExpr = nullptr;
 
 private:
-    void handle(TcwsExecution& exec, const std::exception_ptr& raised, const Exception* failure, Ref<IInterface> object);
+    void handle(TcwsExecution& exec, TRaisedOutcome& outcome);
     // Whether the exception counts as handled.
     bool runHandlers(TcwsExecution& exec, IInterface* object);
 };
@@ -81,7 +82,7 @@ public:
     std::u16string_view ClassName() const noexcept override { return u"TFinallyExpr"; }
 
 private:
-    void finishRaised(TcwsExecution& exec, const std::exception_ptr& raised, const Exception* failure, Ref<IInterface> object);
+    void finishRaised(TcwsExecution& exec, TRaisedOutcome& outcome);
 };
 
 // Raises travel up as the flow status (TFlowStatus::esRaise) until a handler or a value takes them.

@@ -81,7 +81,6 @@ public:
     // exception itself, which a bare raise; throws again. Raises the depth error past the limit.
     void PushHandledException(Ref<IInterface> exceptObj, std::exception_ptr raised);
     void PopHandledException() noexcept;
-    size_t HandledExceptionCount() const noexcept { return exceptionObjects_.size(); }
     IInterface* CurrentException() const noexcept;
     std::exception_ptr CurrentRaisedException() const noexcept;
 
