@@ -35,6 +35,7 @@ class TArrayConstantExpr;
 class TEnumerationSymbol;
 enum class TEnumerationSymbolStyle : uint8_t;
 class TStaticArraySymbol;
+class TOpenArraySymbol;
 class TAssociativeArraySymbol;
 class TDynamicArraySymbol;
 class TFieldSymbol;
@@ -240,6 +241,13 @@ private:
     TTypedExpr* compileStaticArrayIndex(TTypedExpr* array, const TScriptPos& pos);
     TTypedExpr* compileStaticArraySearch(TTypedExpr* array, TStaticArraySymbol& type, bool contains, const TScriptPos& pos);
     TTypedExpr* compileStaticArrayMember(TTypedExpr* array, const UnicodeString& name, const TScriptPos& pos);
+    TTypedExpr* compileArrayIndexValue(TTypeSymbol* indexType);
+    bool addsElementsOf(TDynamicArraySymbol& type, TTypedExpr* arg) const;
+    void refuseDynamicOnlyMethod(std::u16string_view name, const TScriptPos& pos);
+    TOpenArraySymbol* openArrayOf(const TTypedExpr* node) const;
+    TTypedExpr* compileOpenArrayIndex(TTypedExpr* array, const TScriptPos& pos);
+    TTypedExpr* compileOpenArrayMember(TTypedExpr* array, const UnicodeString& name, const TScriptPos& pos);
+    TTypedExpr* openArrayBound(TTypedExpr* array, const TScriptPos& pos, int which);
     TTypedExpr* compileMapKey(TAssociativeArraySymbol& type);
     TTypedExpr* compileMapIndex(TTypedExpr* map, const TScriptPos& pos);
     TTypedExpr* makeMapContains(const TScriptPos& pos, TTypedExpr* key, TTypedExpr* map);
@@ -365,7 +373,7 @@ private:
     TFuncSymbol* routineTypeFor(TFuncSymbol& routine);
     TTypeSymbol* readTypeName();
     Ref<TTypeSymbol> compileArrayType(const UnicodeString& name);
-    Ref<TTypeSymbol> compileStaticArrayType(const UnicodeString& name);
+    Ref<TTypeSymbol> compileStaticArrayType(const UnicodeString& name, bool openAllowed);
     Ref<TTypeSymbol> compileRecordDeclaration(const UnicodeString& name, const TScriptPos& pos);
     void compileFieldDeclaration(TStructuredTypeSymbol& owner, TcwsVisibility visibility);
     TMethodSymbol* compileMethodDeclaration(TCompositeTypeSymbol& owner, TcwsVisibility visibility, TTokenType kindToken,

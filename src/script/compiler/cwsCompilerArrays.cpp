@@ -4,6 +4,7 @@
 #include "script/runtime/cwsAssociativeArrayExprs.h"
 #include "script/runtime/cwsDynArrayExprs.h"
 #include "script/runtime/cwsFuncPtrExprs.h"
+#include "script/runtime/cwsOpenArrayExprs.h"
 #include "script/symbols/cwsFuncSymbols.h"
 #include "script/symbols/cwsBaseTypes.h"
 #include "script/symbols/cwsTypeSymbols.h"
@@ -42,7 +43,32 @@ constexpr TArrayMethodInfo kArrayMethods[] = {
     {u"Remove", TArrayOperation::aoRemove, 1, 2, TArrayMethodInfo::Integer},
 };
 
+// Methods that only dynamic arrays have.
+constexpr std::u16string_view kDynamicOnlyMethods[] = {u"Add", u"Push", u"Pop", u"Peek", u"Delete", u"Insert",
+                                                       u"SetLength", u"Clear", u"Swap", u"Move", u"Copy", u"Reverse",
+                                                       u"Sort", u"Map", u"Filter", u"ForEach", u"Remove"};
+
 } // namespace
+
+// One index or key, read with the index type expected and converted to it when it can be.
+TTypedExpr* TcwsCompiler::compileArrayIndexValue(TTypeSymbol* indexType) {
+    const TScriptPos indexPos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+    TTypedExpr* index = compileExpression(indexType);
+    if (!index) msgs().ReportAbort(indexPos, u"Expression expected");
+    index = convertChecked(indexPos, indexType, index, nullptr);
+    const bool sameCore = index->Typ && CoreTypeOf(index->Typ) == CoreTypeOf(indexType);
+    if (!index->Typ || (!indexType->AcceptsValueOf(index->Typ) && !sameCore))
+        msgs().ReportErrorFmt(indexPos, u"Array index expected \"%s\" but got \"%s\"",
+                              {Variant(typeName(indexType)), Variant(typeName(index->Typ))});
+    return simplifyTyped(index);
+}
+
+// Methods a fixed-size array does not have: every method of a dynamic array is refused by name.
+void TcwsCompiler::refuseDynamicOnlyMethod(std::u16string_view name, const TScriptPos& pos) {
+    for (std::u16string_view method : kDynamicOnlyMethods)
+        if (sameNames(name, method))
+            msgs().ReportAbortFmt(pos, u"Array method \"%s\" is restricted to dynamic arrays", {Variant(UnicodeString(method))});
+}
 
 TDynamicArraySymbol* TcwsCompiler::dynamicArrayOf(const TTypedExpr* node) const {
     return dynamic_cast<TDynamicArraySymbol*>(node && node->Typ ? node->Typ->ResolvedType() : nullptr);
@@ -54,11 +80,8 @@ TTypedExpr* TcwsCompiler::compileDynamicArrayIndex(TTypedExpr* array, const TScr
     do {
         TDynamicArraySymbol* type = dynamicArrayOf(array);
         if (!type) msgs().ReportAbort(pos, u"Too many indices");
-        const TScriptPos indexPos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
-        TTypedExpr* index = compileExpression(s_->Types->TypInteger);
-        if (!index) msgs().ReportAbort(indexPos, u"Expression expected");
-        index = convertChecked(indexPos, s_->Types->TypInteger, index, u"Incompatible types: \"%s\" and \"%s\"");
-        array = arena.New<TDynamicArrayExpr>(pos, type->TypeRef, array, simplifyTyped(index));
+        TTypedExpr* index = compileArrayIndexValue(s_->Types->TypInteger);
+        array = arena.New<TDynamicArrayExpr>(pos, type->TypeRef, array, index);
     } while (tok().Take(ttCOMMA));
     if (!tok().Take(ttARIGHT)) msgs().ReportAbort(tok().LastPos(), u"\"]\" expected");
     return array;
@@ -90,6 +113,7 @@ TTypedExpr* TcwsCompiler::compileArrayMember(TTypedExpr* array, const UnicodeStr
     }
 
     std::vector<TTypedExpr*> args;
+    std::vector<bool> spread;
     if (tok().Take(ttBLEFT) && !tok().Take(ttBRIGHT)) {
         do {
             const TScriptPos argPos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
@@ -101,6 +125,12 @@ TTypedExpr* TcwsCompiler::compileArrayMember(TTypedExpr* array, const UnicodeStr
             TTypeSymbol* expected = isValue ? type->TypeRef : t.TypInteger;
             TTypedExpr* arg = compileExpression(expected);
             if (!arg) msgs().ReportAbort(argPos, u"Expression expected");
+            const bool elements = method->Operation == TArrayOperation::aoAdd && addsElementsOf(*type, arg);
+            spread.push_back(elements);
+            if (elements) {
+                args.push_back(arg);
+                continue;
+            }
             if (isValue && arg->Typ && expected && !expected->AcceptsValueOf(arg->Typ)) {
                 TTypedExpr* converted = convertChecked(argPos, expected, arg, nullptr);
                 if (!converted->Typ || !expected->AcceptsValueOf(converted->Typ))
@@ -129,7 +159,26 @@ TTypedExpr* TcwsCompiler::compileArrayMember(TTypedExpr* array, const UnicodeStr
     case TArrayMethodInfo::Boolean: result = t.TypBoolean; break;
     case TArrayMethodInfo::Array: result = array->Typ; break;
     }
-    return arena.New<TArrayMethodExpr>(pos, result, method->Operation, array, std::move(args));
+    auto* node = arena.New<TArrayMethodExpr>(pos, result, method->Operation, array, std::move(args));
+    if (method->Operation == TArrayOperation::aoAdd) node->Spread = std::move(spread);
+    return node;
+}
+
+// Whether an argument of Add is an array whose elements are added: one the element type does not
+// accept as a whole, holding elements it does accept.
+bool TcwsCompiler::addsElementsOf(TDynamicArraySymbol& type, TTypedExpr* arg) const {
+    if (!arg->Typ || !type.TypeRef || type.TypeRef->AcceptsValueOf(arg->Typ)) return false;
+    const TBaseTypes& t = *s_->Types;
+    // Integers go into a float array as floats.
+    auto fits = [&](TTypeSymbol* element) {
+        return AcceptsValueOfNilSafe(type.TypeRef, element) ||
+               (CoreTypeOf(type.TypeRef) == t.TypFloat && CoreTypeOf(element) == t.TypInteger);
+    };
+    TTypeSymbol* resolved = arg->Typ->ResolvedType();
+    if (auto* other = dynamic_cast<TDynamicArraySymbol*>(resolved)) return fits(other->TypeRef);
+    auto* fixed = dynamic_cast<TStaticArraySymbol*>(resolved);
+    return fixed && !dynamic_cast<TOpenArraySymbol*>(fixed) && dynamic_cast<TDataExpr*>(arg) &&
+           (fixed->SlotCount == 0 || fits(fixed->TypeRef));
 }
 
 // a.Sort(comparer), a.Map(f), a.Filter(predicate), a.ForEach(procedure): the routine value is called
@@ -215,21 +264,23 @@ TStaticArraySymbol* TcwsCompiler::staticArrayOf(const TTypedExpr* node) const {
     return type && !dynamic_cast<TOpenArraySymbol*>(type) && dynamic_cast<const TDataExpr*>(node) ? type : nullptr;
 }
 
-// a[i] and a[i, j] of static arrays; each index is checked against its dimension's bounds.
+// a[i] and a[i, j] of static arrays; each index is checked against its dimension's bounds, a
+// constant one already here.
 TTypedExpr* TcwsCompiler::compileStaticArrayIndex(TTypedExpr* array, const TScriptPos& pos) {
     TNodeArena& arena = s_->Program->Arena();
     do {
         TStaticArraySymbol* type = staticArrayOf(array);
         if (!type) msgs().ReportAbort(pos, u"Too many indices");
         const TScriptPos indexPos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
-        TTypedExpr* index = compileExpression(type->IndexingType);
-        if (!index) msgs().ReportAbort(indexPos, u"Expression expected");
-        if (index->Typ && !type->IndexingType->AcceptsValueOf(index->Typ) && CoreTypeOf(index->Typ) != CoreTypeOf(type->IndexingType))
-            msgs().ReportErrorFmt(indexPos, u"Incompatible types: \"%s\" and \"%s\"",
-                                  {Variant(typeName(index->Typ)), Variant(typeName(type->IndexingType))});
+        TTypedExpr* index = compileArrayIndexValue(type->IndexingType);
+        if (auto* constant = dynamic_cast<TConstExpr*>(index); constant && index->Typ && CoreTypeOf(index->Typ) != s_->Types->TypBoolean) {
+            const int64_t value = constant->ComputeInt(s_->Context->CompileTimeExecution());
+            if (value < type->FirstIndex) msgs().ReportErrorFmt(indexPos, u"Lower bound exceeded! Index %d", {Variant(value)});
+            else if (value > type->LastIndex) msgs().ReportErrorFmt(indexPos, u"Upper bound exceeded! Index %d", {Variant(value)});
+        }
         TTypeSymbol* element = type->TypeRef;
         const int32_t size = element ? std::max<int32_t>(1, element->CellCount) : 1;
-        array = arena.New<TStaticArrayExpr>(pos, element, static_cast<TDataExpr*>(array), simplifyTyped(index), type->FirstIndex,
+        array = arena.New<TStaticArrayExpr>(pos, element, static_cast<TDataExpr*>(array), index, type->FirstIndex,
                                             type->SlotCount, size);
     } while (tok().Take(ttCOMMA));
     if (!tok().Take(ttARIGHT)) msgs().ReportAbort(tok().LastPos(), u"\"]\" expected");
@@ -249,12 +300,7 @@ TTypedExpr* TcwsCompiler::compileStaticArrayMember(TTypedExpr* array, const Unic
     else if ((sameNames(n, u"IndexOf") || sameNames(n, u"Contains")) && type.TypeRef && type.TypeRef->CellCount == 1)
         return compileStaticArraySearch(array, type, sameNames(n, u"Contains"), pos);
     else {
-        static const std::u16string_view kDynamicOnly[] = {u"Add", u"Push", u"Pop", u"Peek", u"Delete", u"Insert",
-                                                           u"SetLength", u"Clear", u"Swap", u"Move", u"Copy", u"Reverse",
-                                                           u"Sort", u"Map", u"Filter", u"ForEach", u"Remove"};
-        for (std::u16string_view method : kDynamicOnly)
-            if (sameNames(n, method))
-                msgs().ReportAbortFmt(pos, u"Array method \"%s\" is restricted to dynamic arrays", {Variant(UnicodeString(method))});
+        refuseDynamicOnlyMethod(n, pos);
         return nullptr;
     }
     if (tok().Take(ttBLEFT) && !tok().Take(ttBRIGHT)) msgs().ReportAbort(tok().LastPos(), u"No arguments expected");
@@ -282,16 +328,45 @@ TTypedExpr* TcwsCompiler::compileStaticArraySearch(TTypedExpr* array, TStaticArr
                                                              type.SlotCount, contains);
 }
 
+TOpenArraySymbol* TcwsCompiler::openArrayOf(const TTypedExpr* node) const {
+    auto* type = dynamic_cast<TOpenArraySymbol*>(node && node->Typ ? node->Typ->ResolvedType() : nullptr);
+    return type && dynamic_cast<const TDataExpr*>(node) ? type : nullptr;
+}
+
+// a[i] of an open array: one Integer index; the element is a Variant, so no second index applies.
+TTypedExpr* TcwsCompiler::compileOpenArrayIndex(TTypedExpr* array, const TScriptPos& pos) {
+    TOpenArraySymbol& type = *openArrayOf(array);
+    TTypedExpr* index = compileArrayIndexValue(s_->Types->TypInteger);
+    if (tok().Peek(ttCOMMA)) msgs().ReportAbort(pos, u"Too many indices");
+    if (!tok().Take(ttARIGHT)) msgs().ReportAbort(tok().LastPos(), u"\"]\" expected");
+    return s_->Program->Arena().New<TOpenArrayExpr>(pos, type.TypeRef, static_cast<TDataExpr*>(array), index);
+}
+
+// Length, Count, High and Low of an open array; its search and change methods are refused.
+TTypedExpr* TcwsCompiler::compileOpenArrayMember(TTypedExpr* array, const UnicodeString& name, const TScriptPos& pos) {
+    const std::u16string_view n = name.view();
+    if (sameNames(n, u"IndexOf") || sameNames(n, u"Contains"))
+        msgs().ReportAbortFmt(pos, u"Array method \"%s\" not available on open arrays", {Variant(name)});
+    refuseDynamicOnlyMethod(n, pos);
+    const bool isLength = sameNames(n, u"Length") || sameNames(n, u"Count");
+    if (!isLength && !sameNames(n, u"High") && !sameNames(n, u"Low")) return nullptr;
+    if (tok().Take(ttBLEFT) && !tok().Take(ttBRIGHT)) msgs().ReportAbort(tok().LastPos(), u"No arguments expected");
+    return openArrayBound(array, pos, isLength ? 0 : sameNames(n, u"High") ? -1 : 1);
+}
+
+// Low (which: 1) is 0; Length (0) is the element count; High (-1) one less.
+TTypedExpr* TcwsCompiler::openArrayBound(TTypedExpr* array, const TScriptPos& pos, int which) {
+    TNodeArena& arena = s_->Program->Arena();
+    TTypeSymbol* integer = s_->Types->TypInteger;
+    if (which == 1) return arena.New<TConstIntExpr>(pos, integer, 0);
+    return arena.New<TOpenArrayLengthExpr>(pos, integer, static_cast<TDataExpr*>(array), which);
+}
+
 TAssociativeArraySymbol* TcwsCompiler::mapOf(const TTypedExpr* node) const {
     return dynamic_cast<TAssociativeArraySymbol*>(node && node->Typ ? node->Typ->ResolvedType() : nullptr);
 }
 
-TTypedExpr* TcwsCompiler::compileMapKey(TAssociativeArraySymbol& type) {
-    const TScriptPos keyPos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
-    TTypedExpr* key = compileExpression(type.KeyingType);
-    if (!key) msgs().ReportAbort(keyPos, u"Expression expected");
-    return simplifyTyped(convertChecked(keyPos, type.KeyingType, key, u"Incompatible types: \"%s\" and \"%s\""));
-}
+TTypedExpr* TcwsCompiler::compileMapKey(TAssociativeArraySymbol& type) { return compileArrayIndexValue(type.KeyingType); }
 
 // m[k]
 TTypedExpr* TcwsCompiler::compileMapIndex(TTypedExpr* map, const TScriptPos& pos) {

@@ -1,5 +1,8 @@
 #include "script/compiler/cwsCompiler.h"
 #include "script/compiler/cwsCompilerState.h"
+#include "script/symbols/cwsTypeSymbols.h"
+#include "script/runtime/cwsArrayExprs.h"
+#include "script/runtime/cwsOpenArrayExprs.h"
 #include "script/lib/cwsFunctions.h"
 #include "script/runtime/cwsDynArrayExprs.h"
 #include "script/runtime/cwsFuncExprs.h"
@@ -58,12 +61,17 @@ void TcwsCompiler::checkArguments(TFuncSymbol* routine, const TScriptPos& pos, s
                                   {Variant(int64_t(i)), Variant(typeName(param->TypeRef)), Variant(typeName(arg->Typ))});
         } else if (byVar) {
             auto* data = dynamic_cast<TDataExpr*>(arg);
-            auto* element = dynamic_cast<TDynamicArrayExpr*>(arg);
-            if (!data || !data->CanStore() || (element && !element->InPlaceData()))
+            if (!data || !data->CanStore())
                 msgs().ReportErrorFmt(positions[i], u"Argument %d (%s) cannot be passed as Var-parameter",
                                       {Variant(int64_t(i)), Variant(param->Name)});
         }
         if (param->PassingMode() != TParamPassing::ppVar) arg = simplifyTyped(arg);
+        // A script routine reads an open array's length from its cells, so a static array goes in
+        // as a copy of exactly its own cells; built-in routines read literals themselves.
+        if (dynamic_cast<TOpenArraySymbol*>(param->TypeRef ? param->TypeRef->ResolvedType() : nullptr) && arg->Typ &&
+            !dynamic_cast<TMagicFuncSymbol*>(routine) && !dynamic_cast<TArrayConstantExpr*>(arg) && !openArrayOf(arg))
+            if (auto* data = dynamic_cast<TDataExpr*>(arg))
+                arg = s_->Program->Arena().New<TOpenArrayCopyExpr>(positions[i], arg->Typ, data);
     }
     if (msgs().MessageCount() == messagesBefore) {
         if (tooMany) msgs().ReportError(pos, u"Too many arguments");

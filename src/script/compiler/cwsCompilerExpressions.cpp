@@ -125,6 +125,8 @@ TExprBase* TcwsCompiler::makeAssignment(const TScriptPos& pos, TTokenType op, TD
         msgs().ReportError(pos, u"Incompatible operands");
         node = arena.New<TAssignExpr>(pos, target, value);
     } else if (op == ttASSIGN) {
+        if (isBase(value->Typ, s_->Types->TypNil) && (dynamicArrayOf(target) || mapOf(target)))
+            value = arena.New<TNewEmptyArrayExpr>(pos, target->Typ);
         value = convertChecked(pos, target->Typ, value, kCannotAssign);
         if (target->Typ->CellCount != 1 && dynamic_cast<TDataExpr*>(value))
             node = arena.New<TAssignDataExpr>(pos, target, static_cast<TDataExpr*>(value));
@@ -521,6 +523,10 @@ TTypedExpr* TcwsCompiler::compileSuffixes(TTypedExpr* node, bool forWrite) {
             node = compileStaticArrayIndex(node, pos);
             continue;
         }
+        if (openArrayOf(node)) {
+            node = compileOpenArrayIndex(node, pos);
+            continue;
+        }
         if (dynamic_cast<TClassSymbol*>(node->Typ ? node->Typ->ResolvedType() : nullptr)) {
             node = compileDefaultPropertyIndex(node, pos, forWrite);
             continue;
@@ -721,6 +727,7 @@ TTypedExpr* TcwsCompiler::compileSpecialFunction(const UnicodeString& name, cons
         else if (dynamicArrayOf(arg)) result = arena.New<TArrayLengthExpr>(pos, t.TypInteger, arg, 0);
         else if (auto* fixed = dynamic_cast<TStaticArraySymbol*>(type); fixed && !dynamic_cast<TOpenArraySymbol*>(fixed))
             result = arena.New<TConstIntExpr>(pos, t.TypInteger, fixed->SlotCount);
+        else if (openArrayOf(arg)) result = openArrayBound(arg, pos, 0);
         else msgs().ReportError(argPos, u"Invalid argument type");
         break;
     case Ord:
@@ -744,6 +751,7 @@ TTypedExpr* TcwsCompiler::compileSpecialFunction(const UnicodeString& name, cons
                                  : arena.New<TArrayLengthExpr>(pos, t.TypInteger, arg, -1);
         else if (auto* fixed = dynamic_cast<TStaticArraySymbol*>(type); fixed && !dynamic_cast<TOpenArraySymbol*>(fixed))
             result = arena.New<TConstIntExpr>(pos, fixed->IndexingType, kind == Low ? fixed->FirstIndex : fixed->LastIndex);
+        else if (openArrayOf(arg)) result = openArrayBound(arg, pos, kind == Low ? 1 : -1);
         else msgs().ReportError(argPos, u"Invalid argument type");
         break;
     case SizeOf: result = arena.New<TConstIntExpr>(pos, t.TypInteger, type->CellCount); break;

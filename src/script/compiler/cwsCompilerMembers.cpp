@@ -60,6 +60,8 @@ TTypedExpr* TcwsCompiler::compileMemberAccess(TTypedExpr* node, bool forWrite) {
         if (TTypedExpr* member = compileMapMember(node, name, pos)) return member;
     if (staticArrayOf(node))
         if (TTypedExpr* member = compileStaticArrayMember(node, name, pos)) return member;
+    if (openArrayOf(node))
+        if (TTypedExpr* member = compileOpenArrayMember(node, name, pos)) return member;
 
     if (TTypedExpr* call = compileBuiltinMethodCall(node, name, pos)) return call;
 

@@ -8,6 +8,7 @@
 #include "script/symbols/cwsCompositeSymbols.h"
 #include "script/symbols/cwsMethodSymbols.h"
 #include "script/symbols/cwsSymbolTable.h"
+#include "script/symbols/cwsTypeSymbols.h"
 #include "script/util/cwsUnicode.h"
 #include "script/util/cwsVariant.h"
 
@@ -109,7 +110,16 @@ void TcwsCompiler::readParameterGroups(TFuncSymbol& routine) {
                                        {Variant(words[int(passing)])});
         }
         TScriptPos typePos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
-        TTypeSymbol* type = readTypeName();
+        TTypeSymbol* type = nullptr;
+        {
+            struct TFlagGuard {
+                bool& Flag;
+                ~TFlagGuard() { Flag = false; }
+            } guard{s.ReadingParameterType = true};
+            type = readTypeName();
+        }
+        if (dynamic_cast<TOpenArraySymbol*>(type) && passing != TParamPassing::ppConst)
+            msgs().ReportError(typePos, u"open array parameter must be const");
         if (passing == TParamPassing::ppLazy && routineTypeOf(type))
             msgs().ReportError(typePos, u"Lazy parameter cannot be a function pointer");
         Ref<IDataContext> defaultValue;

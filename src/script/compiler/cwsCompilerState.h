@@ -93,6 +93,8 @@ struct TcwsCompiler::State {
     TExprBase* PendingStatement = nullptr;
     // Reading an argument where a type name may stand for a value.
     bool TypeAsValue = false;
+    // Reading a parameter's type, the one place where `array of const` may stand.
+    bool ReadingParameterType = false;
 
     // Units: the unit whose source is being read (none for a program), the names of units whose
     // interface is being resolved (a name met again is a circle), the units used in the current

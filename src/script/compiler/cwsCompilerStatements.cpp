@@ -1,6 +1,7 @@
 #include "script/compiler/cwsCompiler.h"
 #include "script/compiler/cwsCompilerState.h"
 #include "script/runtime/cwsArrayExprs.h"
+#include "script/runtime/cwsOpenArrayExprs.h"
 #include "script/runtime/cwsDynArrayExprs.h"
 #include "script/runtime/cwsAssignExprs.h"
 #include "script/runtime/cwsCaseExprs.h"
@@ -586,6 +587,10 @@ TExprBase* TcwsCompiler::compileFor() {
             if (ownScope) declare(arrayType->TypeRef);
             return compileForInArray(pos, loopData, str, compileLoopBody);
         }
+        if (TOpenArraySymbol* arrayType = openArrayOf(str)) {
+            if (ownScope) declare(arrayType->TypeRef);
+            return compileForInArray(pos, loopData, str, compileLoopBody);
+        }
         if (!str || !isBase(str->Typ, t.TypString)) msgs().ReportAbort(strPos, u"Array expected");
         if (ownScope) declare(t.TypString);
         bool asCode = isBase(loopData->Typ, t.TypInteger);
@@ -733,7 +738,8 @@ TExprBase* TcwsCompiler::compileForInArray(const TScriptPos& pos, TDataExpr* loo
     const TBaseTypes& t = *s.Types;
     auto* block = arena.New<TBlockExpr>(pos);
     auto* source = dynamic_cast<TDataExpr*>(array);
-    if (!source || !source->VariableSymbol()) {
+    // An open array's cells are not copied: the parameter refers to them for the whole call.
+    if (!openArrayOf(array) && (!source || !source->VariableSymbol())) {
         TDataExpr* hidden = makeVariableNode(pos, newTemporary(array->Typ));
         block->AddStatement(makeAssignment(pos, ttASSIGN, hidden, array));
         source = hidden;
@@ -748,6 +754,10 @@ TExprBase* TcwsCompiler::compileForInArray(const TScriptPos& pos, TDataExpr* loo
                                               type ? std::max<int32_t>(1, type->CellCount) : 1);
         first = arena.New<TConstIntExpr>(pos, t.TypInteger, fixed->FirstIndex);
         last = arena.New<TConstIntExpr>(pos, t.TypInteger, fixed->LastIndex);
+    } else if (TOpenArraySymbol* open = openArrayOf(source)) {
+        element = arena.New<TOpenArrayExpr>(pos, open->TypeRef, source, index);
+        first = arena.New<TConstIntExpr>(pos, t.TypInteger, 0);
+        last = openArrayBound(source, pos, -1);
     } else {
         element = arena.New<TDynamicArrayExpr>(pos, dynamicArrayOf(source)->TypeRef, source, index);
         first = arena.New<TConstIntExpr>(pos, t.TypInteger, 0);

@@ -180,6 +180,8 @@ Ref<TTypeSymbol> TcwsCompiler::compileEnumeration(const UnicodeString& name, TEn
 // What follows "array": the dynamic form (of and the element type) and the associative form
 // ([key type] of the element type).
 Ref<TTypeSymbol> TcwsCompiler::compileArrayType(const UnicodeString& name) {
+    // Only the parameter's own type may be open, not the element type of an array in it.
+    const bool openAllowed = std::exchange(s_->ReadingParameterType, false);
     if (tok().Take(ttALEFT)) {
         TTypeSymbol* keyType = nullptr;
         if (tok().PeekIdentifier()) {
@@ -194,23 +196,30 @@ Ref<TTypeSymbol> TcwsCompiler::compileArrayType(const UnicodeString& name) {
             TTypeSymbol* element = readTypeName();
             return makeRef<TAssociativeArraySymbol>(name, element, keyType);
         }
-        return compileStaticArrayType(name);
+        return compileStaticArrayType(name, openAllowed);
     }
     if (!tok().Take(ttOF)) msgs().ReportAbort(tok().LastPos(), u"OF expected");
-    if (tok().Peek(ttCONST)) msgs().ReportAbort(tok().GetToken()->Pos, u"Type expected");
+    if (tok().Peek(ttCONST)) {
+        if (!openAllowed) msgs().ReportAbort(tok().GetToken()->Pos, u"Type expected");
+        tok().Advance();
+        return makeRef<TOpenArraySymbol>(name, s_->Types->TypVariant, s_->Types->TypInteger);
+    }
     TTypeSymbol* element = readTypeName();
     return makeRef<TDynamicArraySymbol>(name, element, s_->Types->TypInteger);
 }
 
 // After "array [": dimensions (low..high of constant ordinals, a Boolean or an enumeration type),
-// "]", "of" and the element type. The first dimension is built over the element type, each next
-// one over the array built so far; the last one built is the declared type.
-Ref<TTypeSymbol> TcwsCompiler::compileStaticArrayType(const UnicodeString& name) {
+// "]", "of" and the element type. The last dimension is built over the element type and each
+// earlier one over the array built so far, so that the first index of an access is checked against
+// the first declared range. Bounds must fit 32 bits and the whole array the type size limit, so
+// that no frame or object is ever asked for billions of cells.
+Ref<TTypeSymbol> TcwsCompiler::compileStaticArrayType(const UnicodeString& name, bool openAllowed) {
     State& s = *s_;
     const TBaseTypes& t = *s.Types;
     struct TBounds {
         int64_t Low, High;
         TTypeSymbol* Type;
+        TScriptPos Pos;
     };
     std::vector<TBounds> dimensions;
     auto isOrdinalType = [&](TTypeSymbol* type) {
@@ -223,9 +232,9 @@ Ref<TTypeSymbol> TcwsCompiler::compileStaticArrayType(const UnicodeString& name)
             auto* type = dynamic_cast<TTypeSymbol*>(s.Table->LookupScoped(tok().GetToken()->Str.view(), TcwsVisibility::cvMagic));
             if (type && type->DenotesType()) {
                 tok().Advance();
-                if (CoreTypeOf(type) == t.TypBoolean) dimensions.push_back({0, 1, type});
-                else if (auto* e = dynamic_cast<TEnumerationSymbol*>(type->ResolvedType())) dimensions.push_back({e->Lowest, e->Highest, type});
-                else msgs().ReportError(pos, u"Bound isn't of an ordinal type"), dimensions.push_back({0, 0, t.TypInteger});
+                if (CoreTypeOf(type) == t.TypBoolean) dimensions.push_back({0, 1, type, pos});
+                else if (auto* e = dynamic_cast<TEnumerationSymbol*>(type->ResolvedType())) dimensions.push_back({e->Lowest, e->Highest, type, pos});
+                else msgs().ReportError(pos, u"Bound isn't of an ordinal type"), dimensions.push_back({0, 0, t.TypInteger, pos});
                 continue;
             }
         }
@@ -240,7 +249,12 @@ Ref<TTypeSymbol> TcwsCompiler::compileStaticArrayType(const UnicodeString& name)
                 msgs().ReportError(at, u"Bound isn't of an ordinal type");
                 return {0, t.TypInteger};
             }
-            return {constant->ComputeInt(s.Context->CompileTimeExecution()), constant->Typ};
+            const int64_t v = constant->ComputeInt(s.Context->CompileTimeExecution());
+            if (v < INT32_MIN || v > INT32_MAX) {
+                msgs().ReportErrorFmt(at, u"Array bound %d is outside the 32-bit range", {Variant(v)});
+                return {0, constant->Typ};
+            }
+            return {v, constant->Typ};
         };
         auto [low, lowType] = bound(pos);
         if (!tok().Take(ttDOTDOT)) msgs().ReportAbort(tok().LastPos(), u"\"..\" expected");
@@ -251,16 +265,27 @@ Ref<TTypeSymbol> TcwsCompiler::compileStaticArrayType(const UnicodeString& name)
             msgs().ReportError(highPos, u"Lower bound is greater than upper bound");
             high = low;
         }
-        dimensions.push_back({low, high, lowType});
+        dimensions.push_back({low, high, lowType, pos});
     } while (tok().Take(ttCOMMA));
     if (!tok().Take(ttARIGHT)) msgs().ReportAbort(tok().LastPos(), u"\"]\" expected");
     if (!tok().Take(ttOF)) msgs().ReportAbort(tok().LastPos(), u"OF expected");
+    if (tok().Peek(ttCONST)) {
+        if (!openAllowed) msgs().ReportAbort(tok().GetToken()->Pos, u"Type expected");
+        msgs().ReportError(dimensions.front().Pos, u"No indices expected for open array");
+        tok().Advance();
+        return makeRef<TOpenArraySymbol>(name, t.TypVariant, t.TypInteger);
+    }
     TTypeSymbol* element = readTypeName();
     Ref<TTypeSymbol> built;
-    for (size_t i = 0; i < dimensions.size(); ++i) {
-        const bool outermost = i + 1 == dimensions.size();
-        auto array = makeRef<TStaticArraySymbol>(outermost ? name : UnicodeString(), element, dimensions[i].Type,
-                                                 dimensions[i].Low, dimensions[i].High);
+    for (size_t i = dimensions.size(); i-- > 0;) {
+        const bool outermost = i == 0;
+        Ref<TStaticArraySymbol> array;
+        try {
+            array = makeRef<TStaticArraySymbol>(outermost ? name : UnicodeString(), element, dimensions[i].Type,
+                                                dimensions[i].Low, dimensions[i].High);
+        } catch (const ECompileException& e) {
+            msgs().ReportAbort(dimensions[i].Pos, e.Message());
+        }
         if (!outermost) s.Program->AnonymousTypes.push_back(Ref<TSymbol>(array.get()));
         element = array.get();
         built = array;

@@ -5,6 +5,7 @@
 #include "script/runtime/cwsArrayExprs.h"
 #include "script/runtime/cwsDataContext.h"
 #include "script/runtime/cwsDynArrays.h"
+#include "script/runtime/cwsOpenArrayExprs.h"
 #include "script/symbols/cwsTypeSymbols.h"
 #include "script/util/cwsExceptions.h"
 #include "script/util/cwsFormat.h"
@@ -26,7 +27,7 @@ std::vector<Variant> openArrayValues(const TExprBaseListExec& args, size_t index
     auto* data = dynamic_cast<TDataExpr*>(arg);
     if (!data || !dynamic_cast<TOpenArraySymbol*>(data->Typ)) throw Exception(u"Constant expression or open array expected");
     Ref<IDataContext> cells = data->LocateData(args.Exec);
-    const int64_t count = cells->CellCapacity() - cells->BaseOffset();
+    const int64_t count = OpenArrayLength(*cells);
     values.reserve(size_t(count));
     for (int64_t i = 0; i < count; ++i) values.push_back(cells->ReadVariant(i));
     return values;

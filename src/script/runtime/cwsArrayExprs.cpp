@@ -104,4 +104,10 @@ Variant TDynArrayValueExpr::ComputeVariant(TcwsExecution& exec) {
     return Variant(static_cast<IInterface*>(array.get()));
 }
 
+Variant TNewEmptyArrayExpr::ComputeVariant(TcwsExecution&) {
+    Variant value;
+    Typ->DefaultAsVariant(value);
+    return value;
+}
+
 } // namespace cws

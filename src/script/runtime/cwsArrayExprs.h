@@ -74,4 +74,16 @@ public:
     TArrayConstantExpr* Literal;
 };
 
+// nil assigned to a dynamic or associative array: a new empty one of the type, so that arrays the
+// variable shared keep their elements.
+class TNewEmptyArrayExpr final : public TTypedExpr {
+public:
+    TNewEmptyArrayExpr(const TScriptPos& pos, TTypeSymbol* type) : TTypedExpr(type), Pos(pos) {}
+    TScriptPos SourcePos() const override { return Pos; }
+    Variant ComputeVariant(TcwsExecution& exec) override;
+    std::u16string_view ClassName() const noexcept override { return u"TNewEmptyArrayExpr"; }
+
+    TScriptPos Pos;
+};
+
 } // namespace cws

@@ -1,5 +1,6 @@
 #include "script/runtime/cwsDynArrayExprs.h"
 
+#include "script/runtime/cwsArrayElementContext.h"
 #include "script/runtime/cwsDataContext.h"
 #include "script/runtime/cwsDynArrays.h"
 #include "script/runtime/cwsExecution.h"
@@ -61,18 +62,13 @@ int64_t TDynamicArrayExpr::AddToInt(TcwsExecution& exec, int64_t delta) {
     return value;
 }
 
+// An element reference, not a view: the array may shrink while it is held (a var parameter whose
+// callee clears the array, an assignment whose value does), and every access tests the index again.
 Ref<IDataContext> TDynamicArrayExpr::LocateData(TcwsExecution& exec) {
     int64_t i = 0;
     Ref<IScriptDynArray> a = element(exec, i);
-    const int32_t size = a->ElementSize();
-    // Elements held as cells are reached in place, so that a[i].Field := v changes the array.
-    if (auto* cells = dynamic_cast<TScriptDynamicCellArray*>(a.get())) return cells->Data().ViewAt(i * size);
-    Ref<IDataContext> cells = exec.Stack().NewContext(size);
-    a->CopyElementTo(i, *cells, 0);
-    return cells;
+    return Ref<IDataContext>(makeRef<TArrayElementDataContext>(std::move(a), i).get());
 }
-
-bool TDynamicArrayExpr::InPlaceData() const { return DynamicArrayHoldsCells(Typ); }
 
 int64_t TArrayLengthExpr::ComputeInt(TcwsExecution& exec) {
     Ref<IScriptDynArray> array = Base->ComputeDynArray(exec);
@@ -100,7 +96,7 @@ Variant TArrayMethodExpr::run(TcwsExecution& exec) {
     const int64_t length = a->ArrayLength();
     switch (Operation) {
     case TArrayOperation::aoAdd:
-        for (TTypedExpr* arg : Args) a->AddFromExpr(exec, *arg);
+        for (size_t i = 0; i < Args.size(); ++i) AppendOperand(exec, *a, *Args[i], i < Spread.size() && Spread[i]);
         return Variant(static_cast<IInterface*>(a.get()));
     case TArrayOperation::aoPeek:
     case TArrayOperation::aoPop: {
@@ -126,7 +122,7 @@ Variant TArrayMethodExpr::run(TcwsExecution& exec) {
     }
     case TArrayOperation::aoSetLength: {
         const int64_t n = Args[0]->ComputeInt(exec);
-        if (n < 0) FailWith(exec, u"Array length is incorrect (" + intToText(n) + u")");
+        if (n < 0 || n > kMaxDynArrayLength) FailWith<EScriptOutOfBounds>(exec, u"Array length is incorrect (" + intToText(n) + u")");
         a->SetArrayLength(n);
         return {};
     }
@@ -243,11 +239,12 @@ TExprBase* TArrayCallbackExpr::ChildAt(size_t i) const {
 
 // Quicksort over the array's own elements (exchanges through Swap), the comparer called on copies
 // in the hidden variables. A comparer that contradicts itself gives some order, never a fault: every
-// step stays within the range.
+// step stays within the range. A comparer that changes the array's length ends the sort there.
 void TArrayCallbackExpr::sort(TcwsExecution& exec, IScriptDynArray& a) {
     Ref<IDataContext> left = First->LocateData(exec);
     Ref<IDataContext> right = Second->LocateData(exec);
-    std::vector<std::pair<int64_t, int64_t>> ranges{{0, int64_t(a.ArrayLength()) - 1}};
+    const int32_t length = a.ArrayLength();
+    std::vector<std::pair<int64_t, int64_t>> ranges{{0, int64_t(length) - 1}};
     while (!ranges.empty()) {
         auto [lo, hi] = ranges.back();
         ranges.pop_back();
@@ -257,7 +254,9 @@ void TArrayCallbackExpr::sort(TcwsExecution& exec, IScriptDynArray& a) {
         int64_t store = lo;
         for (int64_t k = lo; k < hi; ++k) {
             a.CopyElementTo(k, *left, 0);
-            if (Call->ComputeInt(exec) < 0) {
+            const int64_t order = Call->ComputeInt(exec);
+            if (a.ArrayLength() != length) return;
+            if (order < 0) {
                 if (k != store) a.Swap(k, store);
                 ++store;
             }
@@ -289,7 +288,12 @@ Ref<IScriptDynArray> TArrayCallbackExpr::ComputeDynArray(TcwsExecution& exec) {
         Ref<IDataContext> arg = First->LocateData(exec);
         for (int64_t i = 0; i < length && i < a->ArrayLength(); ++i) {
             a->CopyElementTo(i, *arg, 0);
-            if (Call->ComputeBool(exec)) result->AppendRangeOf(*a, i, 1);
+            // The element kept is the one the predicate saw, whatever it did to the array.
+            if (Call->ComputeBool(exec)) {
+                const int64_t at = result->ArrayLength();
+                result->SetArrayLength(at + 1);
+                result->SetFromData(at, *arg, 0);
+            }
         }
         return result;
     }
@@ -329,16 +333,32 @@ Ref<IScriptDynArray> TNewArrayExpr::build(TcwsExecution& exec, size_t dimension)
 
 
 
+void AppendOperand(TcwsExecution& exec, IScriptDynArray& target, TTypedExpr& operand, bool spread) {
+    TTypeSymbol* type = spread && operand.Typ ? operand.Typ->ResolvedType() : nullptr;
+    auto* fixed = dynamic_cast<TStaticArraySymbol*>(type);
+    if (dynamic_cast<TDynamicArraySymbol*>(type)) {
+        Ref<IScriptDynArray> part = operand.ComputeDynArray(exec);
+        if (part) target.AppendRangeOf(*part, 0, part->ArrayLength());
+    } else if (auto* data = dynamic_cast<TDataExpr*>(&operand); fixed && data) {
+        Ref<IDataContext> cells = data->LocateData(exec);
+        const int64_t count = fixed->SlotCount;
+        const int32_t size = target.ElementSize();
+        const int64_t start = target.ArrayLength();
+        target.SetArrayLength(start + count);
+        for (int64_t k = 0; k < count; ++k) {
+            // One-cell elements convert on the way (integers into a float array).
+            if (size == 1) target.SetAsVariant(start + k, cells->ReadVariant(k));
+            else target.SetFromData(start + k, *cells, k * size);
+        }
+    } else {
+        target.AddFromExpr(exec, operand);
+    }
+}
+
 Ref<IScriptDynArray> TArrayConcatExpr::ComputeDynArray(TcwsExecution& exec) {
     Ref<IScriptDynArray> result = NewDynamicArray(ElementType);
-    for (TTypedExpr* operand : Operands) {
-        if (dynamic_cast<TDynamicArraySymbol*>(operand->Typ ? operand->Typ->ResolvedType() : nullptr)) {
-            Ref<IScriptDynArray> part = operand->ComputeDynArray(exec);
-            if (part) result->AppendRangeOf(*part, 0, part->ArrayLength());
-        } else {
-            result->AddFromExpr(exec, *operand);
-        }
-    }
+    for (TTypedExpr* operand : Operands)
+        AppendOperand(exec, *result, *operand, dynamic_cast<TDynamicArraySymbol*>(operand->Typ ? operand->Typ->ResolvedType() : nullptr));
     return result;
 }
 

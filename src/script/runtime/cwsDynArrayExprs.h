@@ -32,12 +32,10 @@ public:
     // a[i] := v: the array, the index and its check, then the value.
     void StoreFromNode(TcwsExecution& exec, TTypedExpr& source) override;
     int64_t AddToInt(TcwsExecution& exec, int64_t delta) override;
-    // Elements held as cells (records, variants) are reached in the array's own cells; an element
-    // of a native array as a copy of its value, which is why such an element is not passed to a
-    // var parameter.
+    // A reference to the element (records and variants reached in the array's own cells, native
+    // elements through a scratch cell written back), tested against the length at every access.
     Ref<IDataContext> LocateData(TcwsExecution& exec) override;
     bool CanStore() const override { return true; }
-    bool InPlaceData() const;
     TExprBase* ChildAt(size_t i) const override { return i == 0 ? Base : i == 1 ? Index : nullptr; }
     size_t ChildCount() const override { return 2; }
     std::u16string_view ClassName() const noexcept override { return u"TDynamicArrayExpr"; }
@@ -94,6 +92,8 @@ public:
     TArrayOperation Operation;
     TTypedExpr* Base;
     std::vector<TTypedExpr*> Args;
+    // Add: the arguments that are arrays whose elements are added, by position.
+    std::vector<bool> Spread;
 
 private:
     Variant run(TcwsExecution& exec);
@@ -207,6 +207,11 @@ private:
 
 // a + b + ... on dynamic arrays: a new array, every operand added in order (an array operand with
 // all its elements).
+// What Add and + do with one operand: with `spread`, a dynamic or static array appends its elements
+// (its length taken first, so that an array added to itself doubles once); otherwise the operand is
+// one element.
+void AppendOperand(TcwsExecution& exec, IScriptDynArray& target, TTypedExpr& operand, bool spread);
+
 class TArrayConcatExpr final : public TDynArrayValueExpr {
 public:
     TArrayConcatExpr(const TScriptPos& pos, TTypeSymbol* type, TTypeSymbol* elementType, std::vector<TTypedExpr*> operands)

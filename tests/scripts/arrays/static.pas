@@ -1,5 +1,5 @@
-// Static arrays: bounds of integers, Booleans and enumerations, copies, several dimensions (the
-// first index goes to the last dimension built), literals, records, for ... in and the bounds.
+// Static arrays: bounds of integers, Booleans and enumerations, copies, several dimensions (each
+// index checked against its own declared range), literals, records, for ... in and the bounds.
 var a: array [1..3] of Integer;
 a[1] := 10; a[2] := 20; a[3] := a[1] + a[2];
 PrintLn(Format('%d %d %d %d %d', [a[3], Low(a), High(a), Length(a), a.Length]));
@@ -14,9 +14,12 @@ var flags: array [Boolean] of String;
 flags[True] := 'yes'; flags[False] := 'no';
 PrintLn(flags[1 = 1] + flags[1 = 2]);
 var grid: array [0..1, 0..2] of Integer;
-grid[2, 1] := 5;
+grid[1, 2] := 5;
 grid[0][0] := 1;
-PrintLn(grid[2, 1] + grid[0, 0]);
+PrintLn(grid[1, 2] + grid[0, 0]);
+PrintLn(Format('%d %d %d', [High(grid), High(grid[0]), Length(grid[1])]));
+var row := 2;
+try grid[row, 0] := 1; except on e: Exception do PrintLn(e.Message); end;
 var init: array [0..2] of String := ['a', 'b', 'c'];
 PrintLn(init[0] + init[2]);
 procedure Show(v: array [1..3] of Integer); begin PrintLn(v[3]); end;
@@ -30,4 +33,5 @@ type TWeek = (Sat, Sun);
 var h: array [TWeek] of String;
 h[Sun] := 't';
 for var s in h do PrintLn('[' + s + ']');
-PrintLn(a[4]);
+var past := 4;
+PrintLn(a[past]);
