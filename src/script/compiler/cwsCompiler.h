@@ -32,6 +32,7 @@ class TExprBase;
 class TTypedExpr;
 class TDataExpr;
 class TArrayConstantExpr;
+class TDynamicArrayExpr;
 class TEnumerationSymbol;
 enum class TEnumerationSymbolStyle : uint8_t;
 class TStaticArraySymbol;
@@ -243,6 +244,9 @@ private:
     TTypedExpr* compileStaticArrayMember(TTypedExpr* array, const UnicodeString& name, const TScriptPos& pos);
     TTypedExpr* compileArrayIndexValue(TTypeSymbol* indexType);
     bool addsElementsOf(TDynamicArraySymbol& type, TTypedExpr* arg) const;
+    bool isPureRead(const TTypedExpr* node) const;
+    TDynamicArrayExpr* makeDynamicArrayElement(const TScriptPos& pos, TTypeSymbol* elementType, TTypedExpr* array,
+                                               TTypedExpr* index);
     void refuseDynamicOnlyMethod(std::u16string_view name, const TScriptPos& pos);
     TOpenArraySymbol* openArrayOf(const TTypedExpr* node) const;
     TTypedExpr* compileOpenArrayIndex(TTypedExpr* array, const TScriptPos& pos);

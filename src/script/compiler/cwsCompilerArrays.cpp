@@ -5,11 +5,15 @@
 #include "script/runtime/cwsDynArrayExprs.h"
 #include "script/runtime/cwsFuncPtrExprs.h"
 #include "script/runtime/cwsOpenArrayExprs.h"
+#include "script/runtime/cwsOperatorExprs.h"
+#include "script/runtime/cwsDataExprs.h"
 #include "script/symbols/cwsFuncSymbols.h"
 #include "script/symbols/cwsBaseTypes.h"
 #include "script/symbols/cwsTypeSymbols.h"
 #include "script/util/cwsUnicode.h"
 #include "script/util/cwsVariant.h"
+
+#include <algorithm>
 
 namespace cws {
 
@@ -74,14 +78,33 @@ TDynamicArraySymbol* TcwsCompiler::dynamicArrayOf(const TTypedExpr* node) const 
     return dynamic_cast<TDynamicArraySymbol*>(node && node->Typ ? node->Typ->ResolvedType() : nullptr);
 }
 
+// Whether evaluating the node can run no script code (no call, no assignment), so that nothing it
+// does can replace an array read before it.
+bool TcwsCompiler::isPureRead(const TTypedExpr* node) const {
+    if (!node) return false;
+    if (dynamic_cast<const TConstExpr*>(node) || dynamic_cast<const TVarExpr*>(node)) return true;
+    if (!dynamic_cast<const TBinaryOpExpr*>(node) && !dynamic_cast<const TUnaryOpExpr*>(node) &&
+        !dynamic_cast<const TDynamicArrayExpr*>(node))
+        return false;
+    for (size_t i = 0; i < node->ChildCount(); ++i)
+        if (!isPureRead(dynamic_cast<const TTypedExpr*>(node->ChildAt(i)))) return false;
+    return true;
+}
+
+TDynamicArrayExpr* TcwsCompiler::makeDynamicArrayElement(const TScriptPos& pos, TTypeSymbol* elementType, TTypedExpr* array,
+                                                         TTypedExpr* index) {
+    auto* element = s_->Program->Arena().New<TDynamicArrayExpr>(pos, elementType, array, index);
+    if (auto* variable = dynamic_cast<TVarExpr*>(array); variable && isPureRead(index)) element->BaseVar = variable;
+    return element;
+}
+
 // a[i] and a[i, j] (the same as a[i][j]).
 TTypedExpr* TcwsCompiler::compileDynamicArrayIndex(TTypedExpr* array, const TScriptPos& pos) {
-    TNodeArena& arena = s_->Program->Arena();
     do {
         TDynamicArraySymbol* type = dynamicArrayOf(array);
         if (!type) msgs().ReportAbort(pos, u"Too many indices");
         TTypedExpr* index = compileArrayIndexValue(s_->Types->TypInteger);
-        array = arena.New<TDynamicArrayExpr>(pos, type->TypeRef, array, index);
+        array = makeDynamicArrayElement(pos, type->TypeRef, array, index);
     } while (tok().Take(ttCOMMA));
     if (!tok().Take(ttARIGHT)) msgs().ReportAbort(tok().LastPos(), u"\"]\" expected");
     return array;
@@ -160,7 +183,12 @@ TTypedExpr* TcwsCompiler::compileArrayMember(TTypedExpr* array, const UnicodeStr
     case TArrayMethodInfo::Array: result = array->Typ; break;
     }
     auto* node = arena.New<TArrayMethodExpr>(pos, result, method->Operation, array, std::move(args));
-    if (method->Operation == TArrayOperation::aoAdd) node->Spread = std::move(spread);
+    if (method->Operation == TArrayOperation::aoAdd) {
+        node->Spread = std::move(spread);
+        auto* variable = dynamic_cast<TVarExpr*>(array);
+        if (variable && std::all_of(node->Args.begin(), node->Args.end(), [this](TTypedExpr* arg) { return isPureRead(arg); }))
+            node->BaseVar = variable;
+    }
     return node;
 }
 

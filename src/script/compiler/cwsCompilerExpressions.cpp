@@ -128,6 +128,8 @@ TExprBase* TcwsCompiler::makeAssignment(const TScriptPos& pos, TTokenType op, TD
         if (isBase(value->Typ, s_->Types->TypNil) && (dynamicArrayOf(target) || mapOf(target)))
             value = arena.New<TNewEmptyArrayExpr>(pos, target->Typ);
         value = convertChecked(pos, target->Typ, value, kCannotAssign);
+        if (auto* element = dynamic_cast<TDynamicArrayExpr*>(target); element && element->BaseVar)
+            element->PureStoreValue = isPureRead(value);
         if (target->Typ->CellCount != 1 && dynamic_cast<TDataExpr*>(value))
             node = arena.New<TAssignDataExpr>(pos, target, static_cast<TDataExpr*>(value));
         else

@@ -759,7 +759,7 @@ TExprBase* TcwsCompiler::compileForInArray(const TScriptPos& pos, TDataExpr* loo
         first = arena.New<TConstIntExpr>(pos, t.TypInteger, 0);
         last = openArrayBound(source, pos, -1);
     } else {
-        element = arena.New<TDynamicArrayExpr>(pos, dynamicArrayOf(source)->TypeRef, source, index);
+        element = makeDynamicArrayElement(pos, dynamicArrayOf(source)->TypeRef, source, index);
         first = arena.New<TConstIntExpr>(pos, t.TypInteger, 0);
         last = arena.New<TArrayLengthExpr>(pos, t.TypInteger, source, -1);
     }

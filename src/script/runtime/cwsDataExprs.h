@@ -3,6 +3,7 @@
 // another kind in the cell.
 #pragma once
 
+#include "script/runtime/cwsDynArrayInterface.h"
 #include "script/runtime/cwsExprs.h"
 
 namespace cws {
@@ -96,6 +97,13 @@ public:
     // The absolute index of the variable's first cell.
     virtual int32_t CellIndex(TcwsExecution& exec) const {
         return exec.Stack().BaseIndexOfFrame() + StackAddr;
+    }
+    Ref<IScriptDynArray> ComputeDynArray(TcwsExecution& exec) override { return Ref<IScriptDynArray>(BorrowDynArray(exec)); }
+    // The dynamic array the cell holds, without a reference: valid while the cell keeps it.
+    IScriptDynArray* BorrowDynArray(TcwsExecution& exec) const {
+        const Variant& cell = exec.Stack().Cell(CellIndex(exec));
+        IInterface* held = cell.tag() == varUnknown ? cell.interfacePayload() : nullptr;
+        return held ? held->DynArray() : nullptr;
     }
 
     int32_t StackAddr;

@@ -2,6 +2,7 @@
 
 #include "script/runtime/cwsArrayElementContext.h"
 #include "script/runtime/cwsDataContext.h"
+#include "script/runtime/cwsDataExprs.h"
 #include "script/runtime/cwsDynArrays.h"
 #include "script/runtime/cwsExecution.h"
 #include "script/runtime/cwsScriptErrors.h"
@@ -20,11 +21,22 @@ Ref<IScriptDynArray> TDynamicArrayExpr::element(TcwsExecution& exec, int64_t& in
     return array;
 }
 
-#define CWS_ELEMENT_READ(Type, Name, Read)                      \
-    Type TDynamicArrayExpr::Name(TcwsExecution& exec) {           \
-        int64_t i = 0;                                            \
-        Ref<IScriptDynArray> a = element(exec, i);                \
-        return a->Read(i);                                        \
+template <class Use>
+auto TDynamicArrayExpr::withElement(TcwsExecution& exec, Use use) {
+    int64_t i = 0;
+    if (BaseVar) {
+        IScriptDynArray* a = BaseVar->BorrowDynArray(exec);
+        i = Index->ComputeInt(exec);
+        if (!a || !a->BoundsCheckPassed(i)) FailOutOfRange(exec, i);
+        return use(*a, i);
+    }
+    Ref<IScriptDynArray> a = element(exec, i);
+    return use(*a, i);
+}
+
+#define CWS_ELEMENT_READ(Type, Name, Read)                                                   \
+    Type TDynamicArrayExpr::Name(TcwsExecution& exec) {                                        \
+        return withElement(exec, [](IScriptDynArray& a, int64_t i) { return a.Read(i); });   \
     }
 CWS_ELEMENT_READ(int64_t, ComputeInt, AsInteger)
 CWS_ELEMENT_READ(double, ComputeFloat, AsFloat)
@@ -34,11 +46,9 @@ CWS_ELEMENT_READ(Variant, ComputeVariant, AsVariant)
 CWS_ELEMENT_READ(Ref<IInterface>, ComputeIntf, AsInterface)
 #undef CWS_ELEMENT_READ
 
-#define CWS_ELEMENT_WRITE(Type, Name, Write)                                    \
-    void TDynamicArrayExpr::Name(TcwsExecution& exec, Type value) {             \
-        int64_t i = 0;                                                          \
-        Ref<IScriptDynArray> a = element(exec, i);                              \
-        a->Write(i, value);                                                     \
+#define CWS_ELEMENT_WRITE(Type, Name, Write)                                                   \
+    void TDynamicArrayExpr::Name(TcwsExecution& exec, Type value) {                            \
+        withElement(exec, [&](IScriptDynArray& a, int64_t i) { a.Write(i, value); });          \
     }
 CWS_ELEMENT_WRITE(const Variant&, StoreVariant, SetAsVariant)
 CWS_ELEMENT_WRITE(int64_t, StoreInt, SetAsInteger)
@@ -49,17 +59,24 @@ CWS_ELEMENT_WRITE(IInterface*, StoreIntf, SetAsInterface)
 #undef CWS_ELEMENT_WRITE
 
 void TDynamicArrayExpr::StoreFromNode(TcwsExecution& exec, TTypedExpr& source) {
+    int64_t index = 0;
+    if (BaseVar && PureStoreValue) {
+        IScriptDynArray* array = BaseVar->BorrowDynArray(exec);
+        index = Index->ComputeInt(exec);
+        if (!array || !array->SetFromExpr(exec, index, source)) FailOutOfRange(exec, index);
+        return;
+    }
     Ref<IScriptDynArray> array = Base->ComputeDynArray(exec);
-    const int64_t index = Index->ComputeInt(exec);
+    index = Index->ComputeInt(exec);
     if (!array || !array->SetFromExpr(exec, index, source)) FailOutOfRange(exec, index);
 }
 
 int64_t TDynamicArrayExpr::AddToInt(TcwsExecution& exec, int64_t delta) {
-    int64_t i = 0;
-    Ref<IScriptDynArray> a = element(exec, i);
-    const int64_t value = int64_t(uint64_t(a->AsInteger(i)) + uint64_t(delta));
-    a->SetAsInteger(i, value);
-    return value;
+    return withElement(exec, [&](IScriptDynArray& a, int64_t i) {
+        const int64_t value = int64_t(uint64_t(a.AsInteger(i)) + uint64_t(delta));
+        a.SetAsInteger(i, value);
+        return value;
+    });
 }
 
 // An element reference, not a view: the array may shrink while it is held (a var parameter whose
@@ -89,6 +106,19 @@ int64_t TArrayMethodExpr::checked(TcwsExecution& exec, const IScriptDynArray& a,
 int64_t TArrayMethodExpr::indexOf(TcwsExecution& exec, IScriptDynArray& a, size_t valueArg) {
     const int64_t from = Args.size() > valueArg + 1 ? Args[valueArg + 1]->ComputeInt(exec) : 0;
     return a.IndexOfValue(Args[valueArg]->ComputeVariant(exec), from);
+}
+
+// Add as a statement on a variable with arguments that run no script code: the array is borrowed
+// from the variable's cell (adding releases nothing, so nothing can replace it meanwhile) and no
+// result is made.
+void TArrayMethodExpr::Perform(TcwsExecution& exec) {
+    if (!BaseVar) {
+        (void)run(exec);
+        return;
+    }
+    IScriptDynArray* a = BaseVar->BorrowDynArray(exec);
+    if (!a) FailWith(exec, u"Array not assigned");
+    for (size_t i = 0; i < Args.size(); ++i) AppendOperand(exec, *a, *Args[i], i < Spread.size() && Spread[i]);
 }
 
 Variant TArrayMethodExpr::run(TcwsExecution& exec) {
@@ -167,7 +197,8 @@ int64_t TArrayMethodExpr::ComputeInt(TcwsExecution& exec) { return run(exec).toI
 bool TArrayMethodExpr::ComputeBool(TcwsExecution& exec) { return run(exec).toBoolean(); }
 Ref<IInterface> TArrayMethodExpr::ComputeIntf(TcwsExecution& exec) { return Ref<IInterface>(run(exec).toInterface()); }
 Ref<IScriptDynArray> TArrayMethodExpr::ComputeDynArray(TcwsExecution& exec) {
-    return queryInterface<IScriptDynArray>(ComputeIntf(exec));
+    Ref<IInterface> value = ComputeIntf(exec);
+    return Ref<IScriptDynArray>(value ? value->DynArray() : nullptr);
 }
 
 } // namespace cws

@@ -11,6 +11,7 @@
 namespace cws {
 
 class IScriptDynArray;
+class TVarExpr;
 
 // a[i]: one element, checked against the length at every access.
 class TDynamicArrayExpr final : public TDataExpr {
@@ -42,10 +43,18 @@ public:
 
     TTypedExpr* Base;
     TTypedExpr* Index;
+    // Set when the base is a variable and the index runs no script code: the array is then read
+    // from the variable's cell without taking a reference, since nothing can replace it before the
+    // access is done. StoreFromNode borrows too when the stored value runs no script code either.
+    TVarExpr* BaseVar = nullptr;
+    bool PureStoreValue = false;
 
 private:
     // The array and a checked index.
     Ref<IScriptDynArray> element(TcwsExecution& exec, int64_t& index);
+    // use(array, checked index), on a borrowed array when the base allows it.
+    template <class Use>
+    auto withElement(TcwsExecution& exec, Use use);
 };
 
 // Length and High (delta 0 and -1) of a dynamic array.
@@ -83,7 +92,7 @@ public:
     bool ComputeBool(TcwsExecution& exec) override;
     Ref<IInterface> ComputeIntf(TcwsExecution& exec) override;
     Ref<IScriptDynArray> ComputeDynArray(TcwsExecution& exec) override;
-    void Perform(TcwsExecution& exec) override { (void)run(exec); }
+    void Perform(TcwsExecution& exec) override;
     TExprBase* ChildAt(size_t i) const override { return i == 0 ? Base : i <= Args.size() ? Args[i - 1] : nullptr; }
     size_t ChildCount() const override { return 1 + Args.size(); }
     std::u16string_view ClassName() const noexcept override { return u"TArrayMethodExpr"; }
@@ -94,6 +103,8 @@ public:
     std::vector<TTypedExpr*> Args;
     // Add: the arguments that are arrays whose elements are added, by position.
     std::vector<bool> Spread;
+    // Add on a variable whose arguments run no script code: see Perform.
+    TVarExpr* BaseVar = nullptr;
 
 private:
     Variant run(TcwsExecution& exec);

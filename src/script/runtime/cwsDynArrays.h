@@ -3,10 +3,12 @@
 // any other one-cell type as a variant cell, and larger types as consecutive cells.
 #pragma once
 
+#include <type_traits>
 #include <vector>
 
 #include "script/runtime/cwsDataContext.h"
 #include "script/runtime/cwsDynArrayInterface.h"
+#include "script/util/cwsPodVector.h"
 
 namespace cws {
 
@@ -30,6 +32,7 @@ void RegisterDynamicArrayFactory();
 class TScriptDynamicArray : public TInterfacedSelfObject, public IScriptDynArray {
 public:
     explicit TScriptDynamicArray(TTypeSymbol* elementType) : elementType_(elementType) {}
+    IScriptDynArray* DynArray() noexcept override { return this; }
 
     // "array of " and the element type.
     UnicodeString ToString() const override;
@@ -88,8 +91,6 @@ public:
     void AddFromExpr(TcwsExecution& exec, TTypedExpr& expr) override;
     bool SetFromExpr(TcwsExecution& exec, int64_t index, TTypedExpr& expr) override;
 
-    const std::vector<T>& Items() const noexcept { return items_; }
-
 protected:
     // An element's value as the node gives it, in the storage's type.
     virtual T computeItem(TcwsExecution& exec, TTypedExpr& expr) const = 0;
@@ -105,7 +106,8 @@ protected:
         return items_[size_t(index)];
     }
 
-    std::vector<T> items_;
+    // Plain values grow in place (see TPodVector); strings and references in a vector.
+    std::conditional_t<std::is_trivially_copyable_v<T>, TPodVector<T>, std::vector<T>> items_;
 
 private:
     void reserveFor(int64_t length);

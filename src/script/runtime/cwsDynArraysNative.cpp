@@ -12,8 +12,8 @@ namespace cws {
 
 namespace {
 
-template <class T, class Matches>
-int64_t findFrom(const std::vector<T>& items, int64_t from, Matches matches) {
+template <class Items, class Matches>
+int64_t findFrom(const Items& items, int64_t from, Matches matches) {
     for (size_t i = size_t(std::max<int64_t>(from, 0)); i < items.size(); ++i)
         if (matches(items[i])) return int64_t(i);
     return -1;
@@ -27,6 +27,8 @@ template <class T, bool KeepsSpare>
 void TScriptDynamicNativeArray<T, KeepsSpare>::setCapacity(int64_t capacity) {
     if (capacity > capacity_) {
         items_.reserve(size_t(capacity));
+    } else if constexpr (std::is_trivially_copyable_v<T>) {
+        items_.setCapacity(size_t(capacity));
     } else if (capacity < capacity_) {
         std::vector<T> exact;
         exact.reserve(size_t(capacity));

@@ -37,7 +37,7 @@ Ref<IScriptObj> TExprBase::ComputeObject(TcwsExecution& exec) {
 
 Ref<IScriptDynArray> TExprBase::ComputeDynArray(TcwsExecution& exec) {
     Ref<IInterface> intf = ComputeIntf(exec);
-    return Ref<IScriptDynArray>(dynamic_cast<IScriptDynArray*>(intf.get()));
+    return Ref<IScriptDynArray>(intf ? intf->DynArray() : nullptr);
 }
 
 void TExprBase::Perform(TcwsExecution& exec) { (void)ComputeVariant(exec); }

@@ -10,6 +10,7 @@ namespace cws {
 
 class TScriptObjInstance;
 class TFuncPointer;
+class IScriptDynArray;
 
 // Root of every script-visible interface. Interfaces derive from it virtually so that an object
 // implementing several of them still has one IInterface; "query an interface" is a dynamic_cast.
@@ -22,6 +23,8 @@ public:
     virtual TScriptObjInstance* ScriptObject() noexcept { return nullptr; }
     // Likewise the routine value behind it, for calls through routine values.
     virtual TFuncPointer* FuncPointer() noexcept { return nullptr; }
+    // Likewise the dynamic array behind it: every element access asks.
+    virtual IScriptDynArray* DynArray() noexcept { return nullptr; }
 
 protected:
     IInterface() = default;

@@ -1,0 +1,7 @@
+var a: array of Integer;
+a.SetLength(10000000);
+var i: Integer;
+for i := 0 to 9999999 do a[i] := i;
+var sum := 0;
+for var v in a do sum := sum + v;
+PrintLn(sum);
