@@ -458,6 +458,9 @@ TExprBase* TcwsCompiler::compileNameReferenceOrNil(bool forWrite) {
             return compileSuffixes(compileEnumerationMember(*enumeration), forWrite);
         // Where a type may stand as a value (Low, High, SizeOf) its default stands for it.
         if (s.TypeAsValue) return errorValue(pos, type);
+        // TArray.Length and the like: the pseudo-methods belong to array values.
+        if (dynamic_cast<TArraySymbol*>(type->ResolvedType()) || dynamic_cast<TAssociativeArraySymbol*>(type->ResolvedType()))
+            if (tok().Peek(ttDOT)) msgs().ReportAbort(tok().GetToken()->Pos, u"Array instance expected");
         msgs().ReportAbort(tok().LastPos(), u"\"(\" expected");
     }
     msgs().ReportAbortFmt(pos, u"Unknown name \"%s\"", {Variant(name)});

@@ -43,7 +43,12 @@ public:
     explicit TScriptAssociativeArray(const TAssociativeArraySymbol& type)
         : keyType_(type.KeyingType), valueType_(type.TypeRef),
           keySize_(type.KeyingType ? std::max<int32_t>(1, type.KeyingType->CellCount) : 1),
-          valueSize_(type.TypeRef ? std::max<int32_t>(1, type.TypeRef->CellCount) : 1) {}
+          valueSize_(type.TypeRef ? std::max<int32_t>(1, type.TypeRef->CellCount) : 1) {
+        TDataContext cells(valueSize_);
+        if (valueType_) valueType_->WriteDefaults(cells, 0);
+        valueDefaults_.reserve(size_t(valueSize_));
+        for (int32_t i = 0; i < valueSize_; ++i) valueDefaults_.push_back(cells.ReadVariant(i));
+    }
 
     UnicodeString ToString() const override { return UnicodeString(u"TScriptAssociativeArray"); }
     std::u16string_view ClassName() const noexcept override { return u"TScriptAssociativeArray"; }
@@ -123,11 +128,21 @@ private:
         }
     }
 
+    // A default that holds a reference (a dynamic array, a map) must be new for every entry.
     void writeValueDefaults(size_t slot) {
         if (!valueType_) return;
-        TDataContext cells(valueSize_);
-        valueType_->WriteDefaults(cells, 0);
-        for (int32_t i = 0; i < valueSize_; ++i) values_[slot * valueSize_ + i] = cells.ReadVariant(i);
+        if (!sharesDefaults()) {
+            TDataContext cells(valueSize_);
+            valueType_->WriteDefaults(cells, 0);
+            for (int32_t i = 0; i < valueSize_; ++i) values_[slot * valueSize_ + i] = cells.ReadVariant(i);
+            return;
+        }
+        for (int32_t i = 0; i < valueSize_; ++i) values_[slot * valueSize_ + i] = valueDefaults_[size_t(i)];
+    }
+    bool sharesDefaults() const {
+        for (const Variant& cell : valueDefaults_)
+            if (cell.tag() == varUnknown && cell.interfacePayload()) return false;
+        return true;
     }
 
     void moveEntry(size_t from, size_t to) {
@@ -170,6 +185,7 @@ private:
     std::vector<uint32_t> hashes_;
     std::vector<Variant> keys_;
     std::vector<Variant> values_;
+    std::vector<Variant> valueDefaults_;
 };
 
 } // namespace
