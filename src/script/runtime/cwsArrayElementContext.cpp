@@ -1,23 +1,30 @@
 #include "script/runtime/cwsArrayElementContext.h"
 
 #include "script/runtime/cwsDynArrays.h"
+#include "script/runtime/cwsExprs.h"
 #include "script/runtime/cwsScriptErrors.h"
 #include "script/util/cwsNumberText.h"
 
 namespace cws {
 
-TArrayElementDataContext::TArrayElementDataContext(Ref<IScriptDynArray> array, int64_t index, int64_t offset)
-    : array_(std::move(array)), index_(index), offset_(offset), size_(array_->ElementSize()) {
+TArrayElementDataContext::TArrayElementDataContext(Ref<IScriptDynArray> array, int64_t index, int64_t offset,
+                                                   const TExprBase* origin, TcwsExecution* exec)
+    : array_(std::move(array)), index_(index), offset_(offset), size_(array_->ElementSize()), origin_(origin), exec_(exec) {
     auto* held = dynamic_cast<TScriptDynamicCellArray*>(array_.get());
     native_ = held == nullptr;
     cells_ = native_ ? Ref<IDataContext>(makeRef<TDataContext>(int64_t(1)).get()) : held->Data().ViewAt(index_ * size_ + offset_);
 }
 
+void TArrayElementDataContext::fail(int64_t index) const {
+    EScriptOutOfBounds error((index < 0 ? u"Lower bound exceeded! Index " : u"Upper bound exceeded! Index ") + intToText(index));
+    origin_->PlaceFailure(error, *exec_);
+    throw error;
+}
+
 IDataContext& TArrayElementDataContext::cells(int64_t addr, int64_t count) const {
-    if (!array_->BoundsCheckPassed(index_)) FailArrayIndex(index_);
+    if (!array_->BoundsCheckPassed(index_)) fail(index_);
     const int64_t first = offset_ + addr;
-    if (first < 0 || count < 0 || first > size_ - count)
-        throw EScriptOutOfBounds(u"Upper bound exceeded! Index " + intToText(first < 0 ? first : first + count - 1));
+    if (first < 0 || count < 0 || first > size_ - count) fail(first < 0 ? first : first + count - 1);
     if (native_) array_->CopyElementTo(index_, *cells_, 0);
     return *cells_;
 }
@@ -83,7 +90,7 @@ int64_t TArrayElementDataContext::CellCapacity() const { return cells_->BaseOffs
 TData* TArrayElementDataContext::RawCells() const { return cells(0, 0).RawCells(); }
 
 Ref<IDataContext> TArrayElementDataContext::ViewAt(int64_t offset) const {
-    return Ref<IDataContext>(makeRef<TArrayElementDataContext>(array_, index_, offset_ + offset).get());
+    return Ref<IDataContext>(makeRef<TArrayElementDataContext>(array_, index_, offset_ + offset, origin_, exec_).get());
 }
 
 void TArrayElementDataContext::CopyCellsInto(TData& target, int64_t targetIndex, int64_t count) const {

@@ -9,10 +9,15 @@
 
 namespace cws {
 
+class TExprBase;
+class TcwsExecution;
+
 class TArrayElementDataContext final : public TInterfacedSelfObject, public IDataContext {
 public:
-    // `offset` is a cell inside the element (a field of a record element).
-    TArrayElementDataContext(Ref<IScriptDynArray> array, int64_t index, int64_t offset = 0);
+    // `offset` is a cell inside the element (a field of a record element). A failed access is
+    // reported at `origin`, the node that located the element, within `exec`'s run.
+    TArrayElementDataContext(Ref<IScriptDynArray> array, int64_t index, int64_t offset, const TExprBase* origin,
+                             TcwsExecution* exec);
     std::u16string_view ClassName() const noexcept override { return u"TArrayElementDataContext"; }
 
     Variant ReadVariant(int64_t addr) const override;
@@ -57,6 +62,7 @@ private:
     IDataContext& cells(int64_t addr, int64_t count) const;
     // Natively stored elements: the scratch cell written back after a change.
     void commit();
+    [[noreturn]] void fail(int64_t index) const;
 
     Ref<IScriptDynArray> array_;
     int64_t index_;
@@ -64,6 +70,8 @@ private:
     int32_t size_;
     bool native_;
     Ref<IDataContext> cells_;
+    const TExprBase* origin_;
+    TcwsExecution* exec_;
 };
 
 } // namespace cws

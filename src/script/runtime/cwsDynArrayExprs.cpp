@@ -84,7 +84,7 @@ int64_t TDynamicArrayExpr::AddToInt(TcwsExecution& exec, int64_t delta) {
 Ref<IDataContext> TDynamicArrayExpr::LocateData(TcwsExecution& exec) {
     int64_t i = 0;
     Ref<IScriptDynArray> a = element(exec, i);
-    return Ref<IDataContext>(makeRef<TArrayElementDataContext>(std::move(a), i).get());
+    return Ref<IDataContext>(makeRef<TArrayElementDataContext>(std::move(a), i, 0, this, &exec).get());
 }
 
 int64_t TArrayLengthExpr::ComputeInt(TcwsExecution& exec) {
