@@ -46,6 +46,7 @@ class TMethodSymbol;
 class TClassSymbol;
 class IDataContext;
 class TPropertySymbol;
+class TClassVarSymbol;
 class TInterfaceSymbol;
 class TSetOfSymbol;
 class TRecordSymbol;
@@ -331,6 +332,9 @@ private:
     // A field of an object or of a record value.
     TTypedExpr* memberField(const TScriptPos& pos, TTypedExpr* base, TFieldSymbol* field);
     void compilePropertyDeclaration(TCompositeTypeSymbol& owner, TcwsVisibility visibility, bool isClass = false);
+    void giveOwnStorage(TCompositeTypeSymbol& owner, TPropertySymbol& property, const TScriptPos& pos, bool isClass);
+    TClassVarSymbol* declareClassVariable(TCompositeTypeSymbol& cls, const UnicodeString& name, const TScriptPos& pos,
+                                          TTypeSymbol* type, TTypedExpr* value, TcwsVisibility visibility);
     TSymbol* readPropertyAccessor(TCompositeTypeSymbol& owner, TPropertySymbol& property, bool write, bool isClass);
     TTypedExpr* compilePropertyAccess(const TScriptPos& pos, TTypedExpr* base, TPropertySymbol& property, bool classSide,
                                       bool forWrite, bool bracketsRead);

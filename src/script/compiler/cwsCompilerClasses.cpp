@@ -212,21 +212,28 @@ void TcwsCompiler::compileClassVarDeclaration(TCompositeTypeSymbol& cls, TcwsVis
                 reportMemberClash(positions[i], names[i], *existing);
                 continue;
             }
-            auto variable = makeRef<TClassVarSymbol>(names[i], type, visibility);
-            variable->FrameLevel = 0;
-            variable->FrameOffset = s.Program->Locals.Allocate(type->CellCount);
-            cls.AdoptClassVar(variable);
-            // Initialised by the main program, whatever scope declares the class.
-            const int level = std::exchange(s.Level, 0);
-            TcwsProgram* program = std::exchange(s.CurrentProgram, s.Program.get());
-            if (value) static_cast<TBlockExprBase*>(s.Program->InitCode)->AddStatement(
-                makeAssignment(positions[i], ttASSIGN, makeVariableNode(positions[i], variable.get()), value));
-            else addDefaultInitialization(variable.get());
-            s.Level = level;
-            s.CurrentProgram = program;
+            declareClassVariable(cls, names[i], positions[i], type, value, visibility);
         }
         if (!tok().Take(ttSEMI) && !tok().Peek(ttEND)) msgs().ReportError(tok().LastPos(), u"\";\" expected");
     } while (tok().PeekIdentifier() && !tok().Peek(ttEND));
+}
+
+TClassVarSymbol* TcwsCompiler::declareClassVariable(TCompositeTypeSymbol& cls, const UnicodeString& name, const TScriptPos& pos,
+                                                    TTypeSymbol* type, TTypedExpr* value, TcwsVisibility visibility) {
+    State& s = *s_;
+    auto variable = makeRef<TClassVarSymbol>(name, type, visibility);
+    variable->FrameLevel = 0;
+    variable->FrameOffset = s.Program->Locals.Allocate(type->CellCount);
+    cls.AdoptClassVar(variable);
+    // Initialised by the main program, whatever scope declares the class.
+    const int level = std::exchange(s.Level, 0);
+    TcwsProgram* program = std::exchange(s.CurrentProgram, s.Program.get());
+    if (value) static_cast<TBlockExprBase*>(s.Program->InitCode)->AddStatement(
+        makeAssignment(pos, ttASSIGN, makeVariableNode(pos, variable.get()), value));
+    else addDefaultInitialization(variable.get());
+    s.Level = level;
+    s.CurrentProgram = program;
+    return variable.get();
 }
 
 // type Name = ...; inside a class: the types become members, while names of the enclosing scope

@@ -73,8 +73,14 @@ void TcwsCompiler::compilePropertyDeclaration(TCompositeTypeSymbol& owner, TcwsV
         else
             msgs().ReportError(valuePos, u"Constant expression expected");
     }
-    if (tok().Take(ttREAD)) property->Reader = readPropertyAccessor(owner, *property, false, isClass);
-    if (tok().Take(ttWRITE)) property->Writer = readPropertyAccessor(owner, *property, true, isClass);
+    const bool ownStorage = !property->HasIndexParams() && owner.AllowsFields() &&
+                            (tok().Peek(ttSEMI) || tok().Peek(ttEQ) || tok().Peek(ttASSIGN));
+    if (ownStorage) {
+        giveOwnStorage(owner, *property, namePos, isClass);
+    } else {
+        if (tok().Take(ttREAD)) property->Reader = readPropertyAccessor(owner, *property, false, isClass);
+        if (tok().Take(ttWRITE)) property->Writer = readPropertyAccessor(owner, *property, true, isClass);
+    }
     if (!property->Reader && !property->Writer) msgs().ReportError(namePos, u"Neither \"read\" nor \"write\" directive found");
     if (!tok().Take(ttSEMI)) msgs().ReportError(tok().LastPos(), u"\";\" expected");
     owner.AdoptProperty(property);
@@ -90,6 +96,34 @@ void TcwsCompiler::compilePropertyDeclaration(TCompositeTypeSymbol& owner, TcwsV
             owner.DefaultIndexedProperty = property.get();
         if (!tok().Take(ttSEMI)) msgs().ReportError(tok().LastPos(), u"\";\" expected");
     }
+}
+
+// property Name: Type [= value]; with no accessors: a hidden member (a field, or a class variable
+// for a class property) that no name in the macro can reach, read and written by the property.
+void TcwsCompiler::giveOwnStorage(TCompositeTypeSymbol& owner, TPropertySymbol& property, const TScriptPos& pos, bool isClass) {
+    State& s = *s_;
+    TTypedExpr* value = nullptr;
+    if (tok().Take(ttEQ) || tok().Take(ttASSIGN)) {
+        const TScriptPos valuePos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
+        value = simplifyTyped(convertChecked(valuePos, property.TypeRef, compileExpression(property.TypeRef),
+                                             u"Incompatible types: \"%s\" and \"%s\""));
+        if (!isClass && !dynamic_cast<TConstExpr*>(value)) {
+            msgs().ReportError(valuePos, u"Constant expression expected");
+            value = nullptr;
+        }
+    }
+    const UnicodeString hidden = u"@" + property.Name;
+    TSymbol* storage;
+    if (isClass) {
+        storage = declareClassVariable(owner, hidden, pos, property.TypeRef, value, TcwsVisibility::cvPrivate);
+    } else {
+        auto field = makeRef<TFieldSymbol>(hidden, property.TypeRef, TcwsVisibility::cvPrivate);
+        if (value) field->InitialValue = static_cast<TConstExpr*>(value)->LocateData(s.Context->CompileTimeExecution());
+        storage = field.get();
+        owner.AdoptField(field);
+    }
+    property.Reader = storage;
+    property.Writer = storage;
 }
 
 // A field or a method of the owner named after read or write, checked against the property.
