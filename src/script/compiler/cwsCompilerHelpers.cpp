@@ -45,7 +45,9 @@ Ref<TTypeSymbol> TcwsCompiler::compileHelperDeclaration(const UnicodeString& nam
         }
         bool classMethod = false;
         if (compileTypeMember(*helper, visibility, classMethod)) continue;
-        msgs().ReportAbort(memberPos, u"Helper members other than methods, constants and properties are not supported yet");
+        // A helper adds no storage to the values it helps.
+        if (tok().PeekIdentifier()) msgs().ReportAbort(memberPos, u"Helpers cannot declare fields");
+        msgs().ReportAbort(memberPos, u"END expected");
     }
     return helper;
 }

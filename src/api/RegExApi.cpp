@@ -1,0 +1,172 @@
+#include "api/RegExApi.h"
+
+#define PCRE2_CODE_UNIT_WIDTH 16
+#include <pcre2.h>
+
+#include <memory>
+#include <vector>
+
+#include "api/RegExReplacement.h"
+#include "script/util/cwsExceptions.h"
+#include "script/util/cwsFormat.h"
+#include "script/util/cwsVariant.h"
+
+namespace plumet {
+
+namespace {
+
+using cws::UnicodeString;
+
+PCRE2_SPTR16 units(const UnicodeString& text) { return reinterpret_cast<PCRE2_SPTR16>(text.view().data()); }
+
+[[noreturn]] void fail(std::u16string_view format, std::initializer_list<cws::Variant> args) {
+    throw cws::Exception(cws::Format(format, std::span<const cws::Variant>(args.begin(), args.size())));
+}
+
+bool isHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool isLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// Refuses text with a lone surrogate, naming its position counted from 1.
+void requireWellFormed(std::u16string_view text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (isHigh(text[i]) && i + 1 < text.size() && isLow(text[i + 1])) {
+            ++i;
+            continue;
+        }
+        if (isHigh(text[i]) || isLow(text[i]))
+            fail(u"入力文字列の位置 %d に不正な UTF-16 があります", {cws::Variant(int64_t(i + 1))});
+    }
+}
+
+// A compiled pattern with its match data; both freed with it.
+class TCompiled {
+public:
+    TCompiled(const UnicodeString& pattern, bool ignoreCase, bool multiLine) {
+        if (pattern.isEmpty()) fail(u"RegEx に正規表現を指定する必要があります", {});
+        std::unique_ptr<pcre2_compile_context_16, decltype(&pcre2_compile_context_free_16)> context(
+            pcre2_compile_context_create_16(nullptr), &pcre2_compile_context_free_16);
+        pcre2_set_newline_16(context.get(), PCRE2_NEWLINE_ANY);
+        // The pattern is checked by the library: an ill-formed one is a compile error.
+        uint32_t options = PCRE2_UTF;
+        if (ignoreCase) options |= PCRE2_CASELESS;
+        if (multiLine) options |= PCRE2_MULTILINE;
+        int error = 0;
+        PCRE2_SIZE offset = 0;
+        code_ = pcre2_compile_16(units(pattern), pattern.view().size(), options, &error, &offset, context.get());
+        if (!code_) {
+            PCRE2_UCHAR16 text[256];
+            const int length = pcre2_get_error_message_16(error, text, 256);
+            const UnicodeString message(std::u16string_view(reinterpret_cast<const char16_t*>(text), length > 0 ? size_t(length) : 0));
+            fail(u"オフセット %d で正規表現にエラーがあります: %s", {cws::Variant(int64_t(offset)), cws::Variant(message)});
+        }
+        data_ = pcre2_match_data_create_from_pattern_16(code_, nullptr);
+        uint32_t groups = 0;
+        pcre2_pattern_info_16(code_, PCRE2_INFO_CAPTURECOUNT, &groups);
+        captureCount_ = int(groups);
+    }
+    ~TCompiled() {
+        pcre2_match_data_free_16(data_);
+        pcre2_code_free_16(code_);
+    }
+    TCompiled(const TCompiled&) = delete;
+    TCompiled& operator=(const TCompiled&) = delete;
+
+    // The number of pairs set (highest group that took part + 1), or 0 when nothing matched.
+    int Search(const UnicodeString& input, size_t start) {
+        const int rc = pcre2_match_16(code_, units(input), input.view().size(), start, PCRE2_NO_UTF_CHECK, data_, nullptr);
+        if (rc == PCRE2_ERROR_NOMATCH) return 0;
+        if (rc < 0) {
+            PCRE2_UCHAR16 text[256];
+            const int length = pcre2_get_error_message_16(rc, text, 256);
+            throw cws::Exception(UnicodeString(std::u16string_view(reinterpret_cast<const char16_t*>(text), length > 0 ? size_t(length) : 0)));
+        }
+        return rc;
+    }
+    // Every group of the pattern after a match of `pairs` pairs; groups past them did not take part.
+    std::vector<TGroupSpan> Spans(int pairs) const {
+        std::vector<TGroupSpan> spans(size_t(captureCount_) + 1);
+        const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer_16(data_);
+        for (int n = 0; n < pairs && n <= captureCount_; ++n) {
+            if (ovector[2 * n] == PCRE2_UNSET) continue;
+            spans[size_t(n)] = {true, ovector[2 * n], ovector[2 * n + 1] - ovector[2 * n]};
+        }
+        return spans;
+    }
+    int GroupNumber(std::u16string_view name) const {
+        const UnicodeString text(name);
+        const int number = pcre2_substring_number_from_name_16(code_, units(text));
+        return number > 0 ? number : -1;
+    }
+
+private:
+    pcre2_code_16* code_ = nullptr;
+    pcre2_match_data_16* data_ = nullptr;
+    int captureCount_ = 0;
+};
+
+} // namespace
+
+bool TRegExApi::IsMatch(const UnicodeString& input, const UnicodeString& pattern, bool ignoreCase, bool multiLine) const {
+    TCompiled compiled(pattern, ignoreCase, multiLine);
+    requireWellFormed(input.view());
+    return compiled.Search(input, 0) > 0;
+}
+
+UnicodeString TRegExApi::Match(const UnicodeString& input, const UnicodeString& pattern, bool ignoreCase, bool multiLine) {
+    TCompiled compiled(pattern, ignoreCase, multiLine);
+    requireWellFormed(input.view());
+    const int pairs = compiled.Search(input, 0);
+    TMatch result;
+    if (pairs > 0) {
+        const std::vector<TGroupSpan> spans = compiled.Spans(pairs);
+        for (int n = 0; n < pairs; ++n) {
+            TGroup group;
+            if (spans[size_t(n)].Set) {
+                group.Success = true;
+                group.Index = int32_t(spans[size_t(n)].Start + 1);
+                group.Length = int32_t(spans[size_t(n)].Length);
+                group.Value = UnicodeString(input.view().substr(spans[size_t(n)].Start, spans[size_t(n)].Length));
+            }
+            result.Groups.push_back(std::move(group));
+        }
+        result.Whole = result.Groups[0];
+    }
+    FMatch = std::move(result);
+    return FMatch.Whole.Value;
+}
+
+UnicodeString TRegExApi::Replace(const UnicodeString& input, const UnicodeString& pattern, const UnicodeString& replacement,
+                                 bool ignoreCase, bool multiLine) const {
+    TCompiled compiled(pattern, ignoreCase, multiLine);
+    requireWellFormed(input.view());
+    const std::u16string_view text = input.view();
+    UnicodeString out;
+    size_t copied = 0;
+    size_t start = 0;
+    TReplacementMatch match{text, {}, [&compiled](std::u16string_view name) { return compiled.GroupNumber(name); }};
+    while (start <= text.size()) {
+        const int pairs = compiled.Search(input, start);
+        if (pairs == 0) break;
+        const std::vector<TGroupSpan> spans = compiled.Spans(pairs);
+        const TGroupSpan& whole = spans[0];
+        out += text.substr(copied, whole.Start - copied);
+        match.Groups = spans;
+        AppendReplacement(replacement.view(), match, out);
+        copied = whole.Start + whole.Length;
+        start = copied;
+        if (whole.Length == 0) {
+            // One whole character on: a surrogate pair is never split.
+            if (start >= text.size()) break;
+            start += (isHigh(text[start]) && start + 1 < text.size() && isLow(text[start + 1])) ? 2 : 1;
+        }
+    }
+    out += text.substr(copied);
+    return out;
+}
+
+UnicodeString TRegExApi::GroupValue(int32_t index) const {
+    if (index < 0 || index >= GroupCount()) fail(u"インデックスが範囲外です (%d)", {cws::Variant(int64_t(index))});
+    return FMatch.Groups[size_t(index)].Value;
+}
+
+} // namespace plumet

@@ -1,0 +1,4 @@
+// A helper adds no storage to the values it helps.
+type TIntHelper = helper for Integer
+  Extra: Integer;
+end;
