@@ -12,6 +12,7 @@
 #include "api/EditorApi.h"
 #include "api/cwsComp.h"
 #include "app/RunCommand.h"
+#include "app/RunThread.h"
 #include "app/cli/ByteSink.h"
 #include "app/cli/CommandLine.h"
 #include "app/cli/HighlightDump.h"
@@ -140,7 +141,10 @@ std::optional<plumet::TRunReport> runMacro(const TCommandLine& line, const TText
         // A macro finds the units that sit next to it.
         if (line.MacroPath != "-")
             engine.Config.ScriptPaths.push_back(cws::UnicodeString::fromUtf8(macroFolder(line.MacroPath)));
-        return plumet::RunMacro(engine, editor, line.NotationIndex, macro.Text);
+        std::optional<plumet::TRunReport> report;
+        plumet::RunOnOwnStack(plumet::kMacroStackBytes,
+                              [&] { report = plumet::RunMacro(engine, editor, line.NotationIndex, macro.Text); });
+        return report;
     } catch (const std::bad_alloc&) {
         outOfMemory("run the macro", "", kExitRunErrors);
     } catch (const cws::EOutOfMemory&) {
