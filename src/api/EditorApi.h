@@ -9,13 +9,14 @@
 #include <cstdint>
 
 #include "api/Point.h"
+#include "script/runtime/cwsScriptObjInterface.h"
 #include "script/util/cwsUnicodeString.h"
 
 namespace plumet {
 
 class TEditorControl;
 
-class TEditorApi {
+class TEditorApi : public cws::THostObject {
 public:
     // Attached to no control, as a macro's own TEditorApi.Create makes it: the notation can be read,
     // every operation on the page raises an error.

@@ -9,11 +9,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "script/runtime/cwsScriptObjInterface.h"
 #include "script/util/cwsUnicodeString.h"
 
 namespace plumet {
 
-class TRegExApi {
+class TRegExApi : public cws::THostObject {
 public:
     bool IsMatch(const cws::UnicodeString& input, const cws::UnicodeString& pattern, bool ignoreCase, bool multiLine) const;
     // The matched text; empty when nothing matched. The result replaces the last match, also when

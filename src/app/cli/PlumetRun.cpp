@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "api/ApiUnit.h"
 #include "api/EditorApi.h"
+#include "api/RegExApi.h"
 #include "api/cwsComp.h"
 #include "app/RunCommand.h"
 #include "app/RunThread.h"
@@ -136,7 +138,10 @@ std::optional<plumet::TRunReport> runMacro(const TCommandLine& line, const TText
                                            plumet::TMemoryEditorControl& control) {
     try {
         plumet::TEditorApi editor(control);
+        plumet::TRegExApi regex;
+        plumet::TApiUnit api(editor, regex);
         plumet::TCorvidWebScript engine;
+        engine.Config.Units.push_back(api.HostUnit());
         engine.Config.TimeoutMilliseconds = line.TimeoutMilliseconds;
         // A macro finds the units that sit next to it.
         if (line.MacroPath != "-")

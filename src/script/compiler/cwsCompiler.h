@@ -92,6 +92,9 @@ struct TcwsHostUnit {
     UnicodeString DeprecationNote = {};
     // Visible without uses even when coExplicitUnitUses is set.
     bool AlwaysVisible = false;
+    // Builds the table anew for every compilation that offers the unit, when Table is empty: what
+    // it declares may hold per-compilation state (instances registered by the host).
+    std::function<Ref<TStaticSymbolTable>(TSystemSymbols& system)> Build = {};
 };
 
 // Asked for a unit the configuration does not offer: answers its source text (empty when it has

@@ -55,7 +55,10 @@ const std::vector<TcwsHostUnit>& TcwsCompiler::offeredUnits() {
     s.OfferedUnits.push_back({UnicodeString(u"System"), Ref<TStaticSymbolTable>(&system.Table()), {}, {}, true});
     s.OfferedUnits.push_back(
         {UnicodeString(u"Internal"), TInternalUnit::Instance().BuildUnitTable(system), {}, {}, true});
-    for (const TcwsHostUnit& unit : s.Config->Units) s.OfferedUnits.push_back(unit);
+    for (const TcwsHostUnit& unit : s.Config->Units) {
+        s.OfferedUnits.push_back(unit);
+        if (!unit.Table && unit.Build) s.OfferedUnits.back().Table = unit.Build(system);
+    }
     return s.OfferedUnits;
 }
 

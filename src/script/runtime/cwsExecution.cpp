@@ -25,6 +25,12 @@ TcwsExecution::TcwsExecution(const TStackLimits& limits, const TcwsProgram* main
     resetCallStack();
 }
 
+Ref<IInterface>& TcwsExecution::HostInstance(const void* key) {
+    for (auto& [owner, instance] : hostInstances_)
+        if (owner == key) return instance;
+    return hostInstances_.emplace_back(key, nullptr).second;
+}
+
 TcwsFormatSettings& TcwsExecution::FormatSettings() {
     if (!formatSettings_) formatSettings_ = std::make_unique<TcwsFormatSettings>(PlatformFormatSettings());
     return *formatSettings_;

@@ -130,6 +130,10 @@ public:
     // what a macro changes ends with its run.
     TcwsFormatSettings& FormatSettings();
 
+    // The script objects a host unit makes once per run for its instances (the page's Editor, say),
+    // found by the key the unit chooses; empty until the unit stores one. Kept with the execution.
+    Ref<IInterface>& HostInstance(const void* key);
+
 protected:
     void resetCallStack() noexcept;
     [[noreturn]] void raiseStopped(const TExprBase& expr);
@@ -142,6 +146,7 @@ protected:
     // Calls stop with a recursion error before the native stack reaches this address (0: no
     // check), whatever the configured depth: deep expressions in deep recursion add up.
     uintptr_t nativeStackFloor_ = 0;
+    std::vector<std::pair<const void*, Ref<IInterface>>> hostInstances_;
     const TExprBase* errorExpr_ = nullptr;
     TcwsCallStack errorCallStack_;
     struct THandledException {
