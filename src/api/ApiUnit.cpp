@@ -38,6 +38,8 @@ THostClass editorClass() {
                 HostMethod<&E::SetLine>(u"SetLine", {u"Line", u"Text"}),
             },
             {
+                HostProperty<&E::BlockBegin>(u"BlockBegin"),
+                HostProperty<&E::BlockEnd>(u"BlockEnd"),
                 HostProperty<&E::CaretX, &E::SetCaretX>(u"CaretX"),
                 HostProperty<&E::CaretY, &E::SetCaretY>(u"CaretY"),
                 HostProperty<&E::LineCount>(u"LineCount"),
@@ -218,6 +220,7 @@ cws::TcwsHostUnit TApiUnit::HostUnit() {
 
 cws::Ref<cws::TStaticSymbolTable> TApiUnit::build(cws::TSystemSymbols& system) {
     auto table = cws::makeRef<cws::TStaticSymbolTable>(&system.Table());
+    DeclarePointRecord(system, *table);
     cws::TClassSymbol* editor = DeclareHostClass(system, *table, editorClass());
     cws::TClassSymbol* regex = DeclareHostClass(system, *table, regexClass());
     for (const TApiConstant& constant : kApiConstants) {

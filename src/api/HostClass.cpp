@@ -8,6 +8,8 @@
 #include "script/symbols/cwsClassSymbols.h"
 #include "script/symbols/cwsHostDeclarations.h"
 #include "script/symbols/cwsMemberSymbols.h"
+#include "script/symbols/cwsRecordSymbols.h"
+#include "script/runtime/cwsDataContext.h"
 #include "script/symbols/cwsSymbolTable.h"
 #include "script/util/cwsExceptions.h"
 
@@ -21,6 +23,22 @@ void AdoptHostObject(cws::IScriptObj* self, std::unique_ptr<cws::THostObject> ho
     cws::TScriptObjInstance* object = self ? self->ScriptObject() : nullptr;
     if (!object) FailNoHostObject();
     object->AdoptExternalObject(std::move(host));
+}
+
+cws::Variant THostValue<TPoint>::ToScript(TPoint value) {
+    auto cells = cws::makeRef<cws::TDataContext>(2);
+    cells->WriteInteger(0, value.X);
+    cells->WriteInteger(1, value.Y);
+    return cws::Variant(static_cast<cws::IInterface*>(cells.get()));
+}
+
+void DeclarePointRecord(cws::TSystemSymbols& system, cws::TStaticSymbolTable& table) {
+    auto record = cws::makeRef<cws::TRecordSymbol>(UnicodeString(u"TPoint"));
+    for (const char16_t* name : {u"X", u"Y"})
+        record->AdoptField(cws::makeRef<cws::TFieldSymbol>(name, system.Types().TypInteger, cws::TcwsVisibility::cvPublic));
+    table.Adopt(record.get());
+    cws::TcwsCompileMessageList unused;
+    record->VerifyComplete(unused);
 }
 
 namespace {

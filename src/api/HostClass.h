@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "api/Point.h"
 #include "script/runtime/cwsScriptObjInterface.h"
 #include "script/symbols/cwsMethodSymbols.h"
 #include "script/util/cwsUnicodeString.h"
@@ -47,6 +48,16 @@ struct THostValue<cws::UnicodeString> {
     static cws::UnicodeString FromScript(const cws::Variant& v) { return v.toText(); }
     static cws::Variant ToScript(const cws::UnicodeString& value) { return cws::Variant(value); }
 };
+
+// A record answers its cells as a data context; X then Y, as the script record TPoint declares.
+template <>
+struct THostValue<TPoint> {
+    static constexpr const char16_t* ScriptType = u"TPoint";
+    static cws::Variant ToScript(TPoint value);
+};
+
+// The record TPoint (X, Y: Integer), adopted by `table`.
+void DeclarePointRecord(cws::TSystemSymbols& system, cws::TStaticSymbolTable& table);
 
 // The host object a call runs on: the script object's external object, of the class registered.
 [[noreturn]] void FailNoHostObject();

@@ -44,7 +44,7 @@ public:
     void Perform(TcwsExecution& exec) override;
     std::u16string_view ClassName() const noexcept override { return u"TFuncExpr"; }
     // A result of several cells (a record) is copied into the target's cells.
-    void ComputeInto(TcwsExecution& exec, TDataExpr& target);
+    virtual void ComputeInto(TcwsExecution& exec, TDataExpr& target);
 
     TScriptPos Pos;
     TFuncSymbol* Routine;

@@ -219,6 +219,23 @@ Variant TMethodExpr::runNative(TcwsExecution& exec, Target& t) {
     return t.Method->Native(exec, *this, self, args.data(), args.size());
 }
 
+void TMethodExpr::ComputeInto(TcwsExecution& exec, TDataExpr& target) {
+    const int32_t cells = multiCellResult_ ? multiCellResult_->CellCount : 1;
+    Target t = resolveTarget(exec);
+    if (!t.Method->Body && t.Method->Native) {
+        const Variant result = runNative(exec, t);
+        auto* data = result.tag() == varUnknown ? dynamic_cast<IDataContext*>(result.interfacePayload()) : nullptr;
+        if (!data || data->CellCapacity() - data->BaseOffset() < cells)
+            FailWith(exec, u"Function \"" + t.Method->Name + u"\" gave no value of its result type");
+        target.LocateData(exec)->WriteCellsFrom(0, *data, 0, cells);
+        return;
+    }
+    runTarget(exec, t, [&](TcwsExecution& e, int32_t cell) {
+        Ref<IDataContext> data = target.LocateData(e);
+        e.Stack().CopyOut(cell, *data, 0, cells);
+    });
+}
+
 Ref<IInterface> TMethodExpr::construct(TcwsExecution& exec) {
     Target t = resolveTarget(exec);
     runTarget(exec, t, [](TcwsExecution&, int32_t) {});

@@ -36,6 +36,9 @@ public:
     Variant ComputeVariant(TcwsExecution& exec) override;
     Ref<IInterface> ComputeIntf(TcwsExecution& exec) override;
     void Perform(TcwsExecution& exec) override;
+    // A result of several cells, with Self like every other call; a host method answers such a
+    // value as a data context holding the cells.
+    void ComputeInto(TcwsExecution& exec, TDataExpr& target) override;
     TExprBase* ChildAt(size_t i) const override { return i == 0 ? Base : TFuncExpr::ChildAt(i - 1); }
     size_t ChildCount() const override { return TFuncExpr::ChildCount() + 1; }
     std::u16string_view ClassName() const noexcept override;

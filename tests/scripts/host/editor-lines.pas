@@ -11,6 +11,8 @@ Editor.MoveCaret(3, 5);
 PrintLn(Format('%d %d', [Editor.CaretY, Editor.CaretX]));
 Editor.SelectRange(3, 1, 3, 5);
 PrintLn('[' + Editor.SelText + ']');
+var first := Editor.BlockBegin;
+PrintLn(Format('%d %d / %d %d', [first.X, first.Y, Editor.BlockEnd.X, Editor.BlockEnd.Y]));
 Editor.SelText := 'SOME';
 Editor.CaretX := 1;
 PrintLn(Editor.CaretX);
