@@ -67,6 +67,7 @@ Ref<TcwsMainProgram> TcwsCompiler::Compile(const UnicodeString& text, TcwsConfig
     program.StackLimits.NestedExceptionLimit = configuration.MaxExceptionDepth;
     program.StackLimits.GrowthStep = configuration.StackChunkSize < 1 ? 1 : configuration.StackChunkSize;
     program.SetTimeoutMilliseconds(configuration.TimeoutMilliseconds);
+    program.Dialogs = configuration.Dialogs;
 
     program.Conditionals = configuration.Conditionals;
     program.Conditionals.push_back(UnicodeString(u"ORVALENE"));

@@ -27,6 +27,7 @@ class TTokenizer;
 class TPascalTokenizerStateRules;
 class TSymbolTable;
 class TSystemSymbols;
+class IcwsDialogs;
 class TStaticSymbolTable;
 class TExprBase;
 class TTypedExpr;
@@ -115,6 +116,8 @@ public:
     int32_t MaxExceptionDepth = 10;
     int32_t StackChunkSize = 4096;
     int64_t TimeoutMilliseconds = 0;
+    // What ShowMessage and InputBox show; not owned. Nil: they print.
+    IcwsDialogs* Dialogs = nullptr;
     // Visible without uses, in this order, after the system table.
     std::vector<TcwsHostUnit> Units;
     // Conditional symbols defined for every program compiled with this configuration.

@@ -1,5 +1,7 @@
 #include "script/lib/cwsFunctions.h"
 
+#include "script/lib/cwsDialogFunctions.h"
+
 #include "script/lib/cwsDateTimeFunctions.h"
 #include "script/lib/cwsMathFunctions.h"
 #include "script/lib/cwsStringFunctions.h"
@@ -201,6 +203,7 @@ void RegisterBuiltinLibraries() {
         RegisterMathFunctions();
         RegisterDateTimeFunctions();
         RegisterVariantFunctions();
+        RegisterDialogFunctions();
         RegisterDynamicArrayFactory();
         RegisterAssociativeArrayFactory();
     });

@@ -113,6 +113,15 @@ public:
 
 class IcwsProgramExecution;
 
+// The dialogs ShowMessage and InputBox show: the window's modal boxes; without one a program
+// prints the message (and the prompt) and takes the default answer.
+class IcwsDialogs {
+public:
+    virtual ~IcwsDialogs() = default;
+    virtual void ShowMessage(const UnicodeString& text) = 0;
+    virtual UnicodeString InputBox(const UnicodeString& caption, const UnicodeString& prompt, const UnicodeString& answer) = 0;
+};
+
 class IcwsProgram : public virtual IInterface {
 public:
     virtual TcwsCompileMessageList& CompileMessages() = 0;
@@ -143,6 +152,8 @@ public:
     TcwsProcedure* NewProcedure(TcwsProgram* parent, TFuncSymbol* routine);
 
     TStackLimits StackLimits;
+    // From the configuration; not owned, outlives the program's runs. Nil: printed instead.
+    IcwsDialogs* Dialogs = nullptr;
     TExprBase* FinalCode = nullptr;
     // The texts compiled: positions in messages and nodes point into them.
     TScriptSourceList Sources;
