@@ -79,52 +79,39 @@ struct THostMember {
 
 namespace detail {
 
+// What a member function of R(A...) needs, whatever its constness.
+template <class R, class... A>
+struct THostSignature {
+    template <class Object, class Member, size_t... I>
+    static cws::Variant invoke(Object& host, Member member, cws::Variant* args, std::index_sequence<I...>) {
+        if constexpr (std::is_void_v<R>) {
+            (host.*member)(THostValue<std::decay_t<A>>::FromScript(args[I])...);
+            return {};
+        } else {
+            return THostValue<std::decay_t<R>>::ToScript((host.*member)(THostValue<std::decay_t<A>>::FromScript(args[I])...));
+        }
+    }
+    static std::vector<const char16_t*> ParamTypes() { return {THostValue<std::decay_t<A>>::ScriptType...}; }
+    static const char16_t* ResultType() {
+        if constexpr (std::is_void_v<R>) return nullptr;
+        else return THostValue<std::decay_t<R>>::ScriptType;
+    }
+};
+
 template <auto Member>
 struct THostCall;
 
 template <class Host, class R, class... A, R (Host::*Member)(A...)>
-struct THostCall<Member> {
-    using Result = std::decay_t<R>;
-    template <size_t... I>
-    static cws::Variant invoke(Host& host, cws::Variant* args, std::index_sequence<I...>) {
-        if constexpr (std::is_void_v<R>) {
-            (host.*Member)(THostValue<std::decay_t<A>>::FromScript(args[I])...);
-            return {};
-        } else {
-            return THostValue<Result>::ToScript((host.*Member)(THostValue<std::decay_t<A>>::FromScript(args[I])...));
-        }
-    }
+struct THostCall<Member> : THostSignature<R, A...> {
     static cws::Variant Call(cws::TcwsExecution&, const cws::TExprBase&, cws::IScriptObj* self, cws::Variant* args, size_t) {
-        return invoke(HostObjectOf<Host>(self), args, std::index_sequence_for<A...>{});
-    }
-    static constexpr size_t Arity = sizeof...(A);
-    static std::vector<const char16_t*> ParamTypes() { return {THostValue<std::decay_t<A>>::ScriptType...}; }
-    static const char16_t* ResultType() {
-        if constexpr (std::is_void_v<R>) return nullptr;
-        else return THostValue<Result>::ScriptType;
+        return THostCall::invoke(HostObjectOf<Host>(self), Member, args, std::index_sequence_for<A...>{});
     }
 };
 
 template <class Host, class R, class... A, R (Host::*Member)(A...) const>
-struct THostCall<Member> {
-    using Result = std::decay_t<R>;
-    template <size_t... I>
-    static cws::Variant invoke(const Host& host, cws::Variant* args, std::index_sequence<I...>) {
-        if constexpr (std::is_void_v<R>) {
-            (host.*Member)(THostValue<std::decay_t<A>>::FromScript(args[I])...);
-            return {};
-        } else {
-            return THostValue<Result>::ToScript((host.*Member)(THostValue<std::decay_t<A>>::FromScript(args[I])...));
-        }
-    }
+struct THostCall<Member> : THostSignature<R, A...> {
     static cws::Variant Call(cws::TcwsExecution&, const cws::TExprBase&, cws::IScriptObj* self, cws::Variant* args, size_t) {
-        return invoke(HostObjectOf<Host>(self), args, std::index_sequence_for<A...>{});
-    }
-    static constexpr size_t Arity = sizeof...(A);
-    static std::vector<const char16_t*> ParamTypes() { return {THostValue<std::decay_t<A>>::ScriptType...}; }
-    static const char16_t* ResultType() {
-        if constexpr (std::is_void_v<R>) return nullptr;
-        else return THostValue<Result>::ScriptType;
+        return THostCall::invoke(HostObjectOf<Host>(self), Member, args, std::index_sequence_for<A...>{});
     }
 };
 
