@@ -2,6 +2,7 @@
 
 #include "editor/EditorControl.h"
 #include "script/util/cwsExceptions.h"
+#include "script/util/cwsNumberText.h"
 
 namespace plumet {
 
@@ -20,10 +21,19 @@ TEditorControl& TEditorApi::edit() const {
     return *FEdit;
 }
 
-// Lines up to `line` exist afterwards: the page grows by empty lines, one at a time.
+// Lines up to `line` exist afterwards: the page grows by the empty lines missing, added as one text
+// of line breaks (one call of the control, not one per line). A line far beyond any page is refused
+// before anything is allocated.
 void TEditorApi::fill(int32_t line) {
     TEditorControl& control = edit();
-    for (int32_t count = control.LineCount(); count < line; ++count) control.AddLine({});
+    const int32_t count = control.LineCount();
+    if (count >= line) return;
+    if (line > kMaxPageLines)
+        throw cws::Exception(u"Line " + cws::intToText(line) + u" is beyond the largest page (" +
+                             cws::intToText(kMaxPageLines) + u" lines)");
+    UnicodeString breaks;
+    for (int32_t missing = line - count; missing > 1; --missing) breaks += u"\r\n";
+    control.AddLine(breaks);
 }
 
 // ---- Host side ---------------------------------------------------------------------------------

@@ -18,6 +18,9 @@ class TEditorControl;
 
 class TEditorApi : public cws::THostObject {
 public:
+    // The last line an operation may ask for: the page grows up to it with empty lines.
+    static constexpr int32_t kMaxPageLines = 10'000'000;
+
     // Attached to no control, as a macro's own TEditorApi.Create makes it: the notation can be read,
     // every operation on the page raises an error.
     TEditorApi() = default;

@@ -3,6 +3,7 @@
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -26,8 +27,27 @@ PCRE2_SPTR16 units(const UnicodeString& text) { return reinterpret_cast<PCRE2_SP
 bool isHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-// Refuses text with a lone surrogate, naming its position counted from 1.
+// Whether any code unit is a surrogate, four units at a time: a lane of (unit & F800) ^ D800 is
+// zero exactly for a surrogate, and the usual word trick finds a zero lane.
+bool hasSurrogate(std::u16string_view text) {
+    constexpr uint64_t kMask = 0xF800F800F800F800ull, kSurrogate = 0xD800D800D800D800ull;
+    constexpr uint64_t kOnes = 0x0001000100010001ull, kHigh = 0x8000800080008000ull;
+    size_t i = 0;
+    for (; i + 4 <= text.size(); i += 4) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        const uint64_t lanes = (word & kMask) ^ kSurrogate;
+        if ((lanes - kOnes) & ~lanes & kHigh) return true;
+    }
+    for (; i < text.size(); ++i)
+        if ((text[i] & 0xF800) == 0xD800) return true;
+    return false;
+}
+
+// Refuses text with a lone surrogate, naming its position counted from 1. Text without any
+// surrogate, the usual page, is recognised by one branch-free pass.
 void requireWellFormed(std::u16string_view text) {
+    if (!hasSurrogate(text)) return;
     for (size_t i = 0; i < text.size(); ++i) {
         if (isHigh(text[i]) && i + 1 < text.size() && isLow(text[i + 1])) {
             ++i;
@@ -59,6 +79,9 @@ public:
             const UnicodeString message(std::u16string_view(reinterpret_cast<const char16_t*>(text), length > 0 ? size_t(length) : 0));
             fail(u"オフセット %d で正規表現にエラーがあります: %s", {cws::Variant(int64_t(offset)), cws::Variant(message)});
         }
+        // Compiled to machine code where the library can: matching then costs a fraction. Where it
+        // cannot, the interpreter gives the same results.
+        pcre2_jit_compile_16(code_, PCRE2_JIT_COMPLETE);
         data_ = pcre2_match_data_create_from_pattern_16(code_, nullptr);
         uint32_t groups = 0;
         pcre2_pattern_info_16(code_, PCRE2_INFO_CAPTURECOUNT, &groups);
@@ -83,14 +106,13 @@ public:
         return rc;
     }
     // Every group of the pattern after a match of `pairs` pairs; groups past them did not take part.
-    std::vector<TGroupSpan> Spans(int pairs) const {
-        std::vector<TGroupSpan> spans(size_t(captureCount_) + 1);
+    void Spans(int pairs, std::vector<TGroupSpan>& spans) const {
+        spans.assign(size_t(captureCount_) + 1, TGroupSpan{});
         const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer_16(data_);
         for (int n = 0; n < pairs && n <= captureCount_; ++n) {
             if (ovector[2 * n] == PCRE2_UNSET) continue;
             spans[size_t(n)] = {true, ovector[2 * n], ovector[2 * n + 1] - ovector[2 * n]};
         }
-        return spans;
     }
     int GroupNumber(std::u16string_view name) const {
         const UnicodeString text(name);
@@ -118,7 +140,8 @@ UnicodeString TRegExApi::Match(const UnicodeString& input, const UnicodeString& 
     const int pairs = compiled.Search(input, 0);
     TMatch result;
     if (pairs > 0) {
-        const std::vector<TGroupSpan> spans = compiled.Spans(pairs);
+        std::vector<TGroupSpan> spans;
+        compiled.Spans(pairs, spans);
         for (int n = 0; n < pairs; ++n) {
             TGroup group;
             if (spans[size_t(n)].Set) {
@@ -144,10 +167,11 @@ UnicodeString TRegExApi::Replace(const UnicodeString& input, const UnicodeString
     size_t copied = 0;
     size_t start = 0;
     TReplacementMatch match{text, {}, [&compiled](std::u16string_view name) { return compiled.GroupNumber(name); }};
+    std::vector<TGroupSpan> spans;
     while (start <= text.size()) {
         const int pairs = compiled.Search(input, start);
         if (pairs == 0) break;
-        const std::vector<TGroupSpan> spans = compiled.Spans(pairs);
+        compiled.Spans(pairs, spans);
         const TGroupSpan& whole = spans[0];
         out += text.substr(copied, whole.Start - copied);
         match.Groups = spans;

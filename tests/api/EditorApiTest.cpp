@@ -234,6 +234,20 @@ TEST_F(EditorApi, LineOperationsFillThePageUpToTheirLine) {
     }
 }
 
+// A line far beyond the page is filled in one call of the control (not one per line, each of which
+// crosses threads in the window); beyond the largest page nothing is allocated at all.
+TEST_F(EditorApi, FarLinesFillInOneCallUpToTheLargestPage) {
+    setPage("a");
+    editor.SetLine(200000, u("end"));
+    EXPECT_EQ(control.AddLineCalls(), 1);
+    EXPECT_EQ(editor.LineCount(), 200000);
+    EXPECT_EQ(utf8(editor.GetLine(200000)), "end");
+    EXPECT_EQ(utf8(editor.GetLine(199999)), "");
+    EXPECT_EQ(errorOf([&] { editor.AppendTextAtLine(2000000000, u("x")); }),
+              "Line 2000000000 is beyond the largest page (10000000 lines)");
+    EXPECT_EQ(editor.LineCount(), 200000);
+}
+
 TEST_F(EditorApi, LineOperationsIgnoreLinesThatCannotBeMeant) {
     const std::vector<std::function<void(TEditorApi&, int32_t)>> ops = {
         [](TEditorApi& e, int32_t line) { e.SetLine(line, u("x")); },

@@ -86,6 +86,10 @@ TEST(RegExApi, FailuresKeepTheLastMatch) {
     // A lone surrogate in the input is refused, never searched.
     const char16_t lone[] = {u'a', 0xD800, u'b', 0};
     EXPECT_EQ(errorOf([&] { regex.Match(lone, u"b", false, false); }), "入力文字列の位置 2 に不正な UTF-16 があります");
+    const char16_t longer[] = {u'a', u'b', u'c', u'd', u'e', u'f', 0xDC00, u'g', u'h', 0};
+    EXPECT_EQ(errorOf([&] { regex.Replace(longer, u"b", u"x", false, false); }), "入力文字列の位置 7 に不正な UTF-16 があります");
+    // A well-formed pair anywhere is accepted.
+    EXPECT_TRUE(regex.IsMatch(u"abcdefg😀h", u"h", false, false));
     EXPECT_EQ(regex.Index(), 2);
     EXPECT_EQ(utf8(regex.Value()), "b");
 }

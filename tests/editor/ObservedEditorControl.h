@@ -15,6 +15,8 @@ public:
 
     // Every command code executed, in order.
     const std::vector<TEditorCommand>& Commands() const { return commands_; }
+    // Calls to AddLine so far.
+    int AddLineCalls() const { return addLineCalls_; }
     // Calls to EndUndoBlock so far, failed ones included.
     int EndUndoBlockCalls() const { return endUndoBlockCalls_; }
     // The call to EndUndoBlock with this number (counting from 1, all calls so far included) runs
@@ -30,7 +32,10 @@ public:
     int32_t LineCount() const override { return inner_.LineCount(); }
     cws::UnicodeString GetLine(int32_t index) const override { return inner_.GetLine(index); }
     void PutLine(int32_t index, const cws::UnicodeString& text) override { inner_.PutLine(index, text); }
-    void AddLine(const cws::UnicodeString& text) override { inner_.AddLine(text); }
+    void AddLine(const cws::UnicodeString& text) override {
+        ++addLineCalls_;
+        inner_.AddLine(text);
+    }
     void DeleteLine(int32_t index) override { inner_.DeleteLine(index); }
     int32_t CaretX() const override { return inner_.CaretX(); }
     int32_t CaretY() const override { return inner_.CaretY(); }
@@ -58,6 +63,7 @@ private:
     TMemoryEditorControl inner_;
     std::vector<TEditorCommand> commands_;
     int endUndoBlockCalls_ = 0;
+    int addLineCalls_ = 0;
     int failingCall_ = 0;
     std::function<void()> fail_;
 };
