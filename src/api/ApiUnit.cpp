@@ -229,8 +229,11 @@ cws::Ref<cws::TStaticSymbolTable> TApiUnit::build(cws::TSystemSymbols& system) {
         table->Adopt(cws::makeRef<cws::TConstSymbol>(constant.Name, system.Types().TypInteger,
                                                      cws::Ref<cws::IDataContext>(cell.get())).get());
     }
-    table->Adopt(cws::makeRef<cws::TExternalClassVarSymbol>(u"Editor", editor, this).get());
-    table->Adopt(cws::makeRef<cws::TExternalClassVarSymbol>(u"RegEx", regex, this).get());
+    for (auto [name, cls] : {std::pair{u"Editor", editor}, std::pair{u"RegEx", regex}}) {
+        auto instance = cws::makeRef<cws::TExternalClassVarSymbol>(name, cls, this);
+        instance->ReadOnly = true;
+        table->Adopt(instance.get());
+    }
     return table;
 }
 

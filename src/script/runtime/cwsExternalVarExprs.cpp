@@ -30,4 +30,6 @@ Ref<IDataContext> TExternalVarExpr::LocateData(TcwsExecution& exec) {
     return Ref<IDataContext>(data.get());
 }
 
+bool TExternalVarExpr::CanStore() const { return Variable->AcceptsWrites(); }
+
 } // namespace cws

@@ -24,8 +24,11 @@ public:
     TExternalClassVarSymbol(UnicodeString name, TTypeSymbol* type, IExternalVariableHandler* handler)
         : TClassVarSymbol(std::move(name), type), Handler(handler) {}
     std::u16string_view ClassName() const noexcept override { return u"TExternalVarSymbol"; }
+    bool AcceptsWrites() const override { return !ReadOnly; }
 
     IExternalVariableHandler* Handler;  // lives as long as the process
+    // A host instance (the page's Editor): macros read it and never assign it.
+    bool ReadOnly = false;
 };
 
 class TExternalVarExpr final : public TDataExpr {
@@ -37,6 +40,7 @@ public:
     // A copy of the value: what is written to it stays there.
     Ref<IDataContext> LocateData(TcwsExecution& exec) override;
     bool IsOutside() const override { return true; }
+    bool CanStore() const override;
     std::u16string_view ClassName() const noexcept override { return u"TExternalVarExpr"; }
 
     TExternalClassVarSymbol* Variable;

@@ -210,13 +210,20 @@ Variant TMethodExpr::runNative(TcwsExecution& exec, Target& t) {
     std::vector<Variant> args;
     args.reserve(Args.size());
     for (TTypedExpr* arg : Args) args.push_back(arg->ComputeVariant(exec));
-    exec.EnterCall(this);
+    IScriptObj* self = t.Self ? t.Self->ScriptObject() : nullptr;
     struct TCallLeaver {
         TcwsExecution& Exec;
         ~TCallLeaver() { Exec.LeaveCall(); }
-    } leaver{exec};
-    IScriptObj* self = t.Self ? t.Self->ScriptObject() : nullptr;
-    return t.Method->Native(exec, *this, self, args.data(), args.size());
+    };
+    // A host failure is a script error at this call, placed once the call has been left, as for
+    // built-in routines.
+    try {
+        exec.EnterCall(this);
+        TCallLeaver leaver{exec};
+        return t.Method->Native(exec, *this, self, args.data(), args.size());
+    } catch (...) {
+        ConvertHostError(exec);
+    }
 }
 
 void TMethodExpr::ComputeInto(TcwsExecution& exec, TDataExpr& target) {

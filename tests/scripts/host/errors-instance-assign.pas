@@ -1,0 +1,3 @@
+// The instances are read-only.
+Editor := nil;
+RegEx := TRegExApi.Create;
