@@ -3,6 +3,7 @@
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -58,10 +59,12 @@ void requireWellFormed(std::u16string_view text) {
     }
 }
 
+} // namespace
+
 // A compiled pattern with its match data; both freed with it.
-class TCompiled {
+class TCompiledPattern {
 public:
-    TCompiled(const UnicodeString& pattern, bool ignoreCase, bool multiLine) {
+    TCompiledPattern(const UnicodeString& pattern, bool ignoreCase, bool multiLine) {
         if (pattern.isEmpty()) fail(u"RegEx に正規表現を指定する必要があります", {});
         std::unique_ptr<pcre2_compile_context_16, decltype(&pcre2_compile_context_free_16)> context(
             pcre2_compile_context_create_16(nullptr), &pcre2_compile_context_free_16);
@@ -87,12 +90,12 @@ public:
         pcre2_pattern_info_16(code_, PCRE2_INFO_CAPTURECOUNT, &groups);
         captureCount_ = int(groups);
     }
-    ~TCompiled() {
+    ~TCompiledPattern() {
         pcre2_match_data_free_16(data_);
         pcre2_code_free_16(code_);
     }
-    TCompiled(const TCompiled&) = delete;
-    TCompiled& operator=(const TCompiled&) = delete;
+    TCompiledPattern(const TCompiledPattern&) = delete;
+    TCompiledPattern& operator=(const TCompiledPattern&) = delete;
 
     // The number of pairs set (highest group that took part + 1), or 0 when nothing matched.
     int Search(const UnicodeString& input, size_t start) {
@@ -126,22 +129,38 @@ private:
     int captureCount_ = 0;
 };
 
-} // namespace
+constexpr size_t kCachedPatterns = 8;
+
+TRegExApi::TRegExApi() = default;
+TRegExApi::~TRegExApi() = default;
+
+TCompiledPattern& TRegExApi::compiled(const UnicodeString& pattern, bool ignoreCase, bool multiLine) const {
+    for (size_t i = 0; i < cache_.size(); ++i) {
+        TCacheEntry& entry = cache_[i];
+        if (entry.IgnoreCase != ignoreCase || entry.MultiLine != multiLine || entry.Pattern.view() != pattern.view()) continue;
+        std::rotate(cache_.begin(), cache_.begin() + std::ptrdiff_t(i), cache_.begin() + std::ptrdiff_t(i) + 1);
+        return *cache_.front().Code;
+    }
+    auto code = std::make_unique<TCompiledPattern>(pattern, ignoreCase, multiLine);
+    if (cache_.size() == kCachedPatterns) cache_.pop_back();
+    cache_.insert(cache_.begin(), TCacheEntry{pattern, ignoreCase, multiLine, std::move(code)});
+    return *cache_.front().Code;
+}
 
 bool TRegExApi::IsMatch(const UnicodeString& input, const UnicodeString& pattern, bool ignoreCase, bool multiLine) const {
-    TCompiled compiled(pattern, ignoreCase, multiLine);
+    TCompiledPattern& code = compiled(pattern, ignoreCase, multiLine);
     requireWellFormed(input.view());
-    return compiled.Search(input, 0) > 0;
+    return code.Search(input, 0) > 0;
 }
 
 UnicodeString TRegExApi::Match(const UnicodeString& input, const UnicodeString& pattern, bool ignoreCase, bool multiLine) {
-    TCompiled compiled(pattern, ignoreCase, multiLine);
+    TCompiledPattern& code = compiled(pattern, ignoreCase, multiLine);
     requireWellFormed(input.view());
-    const int pairs = compiled.Search(input, 0);
+    const int pairs = code.Search(input, 0);
     TMatch result;
     if (pairs > 0) {
         std::vector<TGroupSpan> spans;
-        compiled.Spans(pairs, spans);
+        code.Spans(pairs, spans);
         for (int n = 0; n < pairs; ++n) {
             TGroup group;
             if (spans[size_t(n)].Set) {
@@ -160,18 +179,18 @@ UnicodeString TRegExApi::Match(const UnicodeString& input, const UnicodeString& 
 
 UnicodeString TRegExApi::Replace(const UnicodeString& input, const UnicodeString& pattern, const UnicodeString& replacement,
                                  bool ignoreCase, bool multiLine) const {
-    TCompiled compiled(pattern, ignoreCase, multiLine);
+    TCompiledPattern& code = compiled(pattern, ignoreCase, multiLine);
     requireWellFormed(input.view());
     const std::u16string_view text = input.view();
     UnicodeString out;
     size_t copied = 0;
     size_t start = 0;
-    TReplacementMatch match{text, {}, [&compiled](std::u16string_view name) { return compiled.GroupNumber(name); }};
+    TReplacementMatch match{text, {}, [&code](std::u16string_view name) { return code.GroupNumber(name); }};
     std::vector<TGroupSpan> spans;
     while (start <= text.size()) {
-        const int pairs = compiled.Search(input, start);
+        const int pairs = code.Search(input, start);
         if (pairs == 0) break;
-        compiled.Spans(pairs, spans);
+        code.Spans(pairs, spans);
         const TGroupSpan& whole = spans[0];
         out += text.substr(copied, whole.Start - copied);
         match.Groups = spans;

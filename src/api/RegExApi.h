@@ -1,12 +1,13 @@
 // The RegEx object: how a macro tests, matches and replaces with regular expressions (PCRE2 on
-// UTF-16, newline convention "any"). Every call compiles its pattern afresh; Match keeps its
-// result for Success, Index, Length, Value, GroupCount and GroupValue. Positions count from 1.
+// UTF-16, newline convention "any"). Match keeps its result for Success, Index, Length, Value,
+// GroupCount and GroupValue. Positions count from 1.
 //
 // Input that is not well-formed UTF-16 (a lone surrogate) is refused with an error instead of
 // being searched: the library's behaviour on it is undefined.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "script/runtime/cwsScriptObjInterface.h"
@@ -14,8 +15,15 @@
 
 namespace plumet {
 
+class TCompiledPattern;
+
 class TRegExApi : public cws::THostObject {
 public:
+    TRegExApi();
+    ~TRegExApi() override;
+    TRegExApi(const TRegExApi&) = delete;
+    TRegExApi& operator=(const TRegExApi&) = delete;
+
     bool IsMatch(const cws::UnicodeString& input, const cws::UnicodeString& pattern, bool ignoreCase, bool multiLine) const;
     // The matched text; empty when nothing matched. The result replaces the last match, also when
     // nothing matched, but not when the call fails.
@@ -48,7 +56,18 @@ private:
         std::vector<TGroup> Groups;
     };
 
+    // The patterns compiled last, newest first: a macro that applies one pattern to every line
+    // compiles it once. No answer depends on it; a pattern that does not compile is not kept.
+    TCompiledPattern& compiled(const cws::UnicodeString& pattern, bool ignoreCase, bool multiLine) const;
+    struct TCacheEntry {
+        cws::UnicodeString Pattern;
+        bool IgnoreCase;
+        bool MultiLine;
+        std::unique_ptr<TCompiledPattern> Code;
+    };
+
     TMatch FMatch;
+    mutable std::vector<TCacheEntry> cache_;
 };
 
 } // namespace plumet

@@ -130,6 +130,20 @@ TEST(RegExApi, ReplacementSequences) {
     }
 }
 
+// Compiled patterns are kept for the next calls; no answer may depend on that.
+TEST(RegExApi, KeptPatternsGiveTheSameAnswers) {
+    TRegExApi regex;
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_FALSE(regex.IsMatch(u"ABC", u"abc", false, false));
+        EXPECT_TRUE(regex.IsMatch(u"ABC", u"abc", true, false));
+        EXPECT_FALSE(regex.IsMatch(u"a\nb", u"^b", false, false));
+        EXPECT_TRUE(regex.IsMatch(u"a\nb", u"^b", false, true));
+        EXPECT_NE(errorOf([&] { regex.IsMatch(u"x", u"(", false, false); }), "");
+        // More patterns than are kept, then the first ones again.
+        for (char16_t c = u'a'; c <= u'z'; ++c) EXPECT_TRUE(regex.IsMatch(u"abcdefghijklmnopqrstuvwxyz", UnicodeString(std::u16string_view(&c, 1)), false, false));
+    }
+}
+
 TEST(RegExApi, TitleCaseWordsAndApostrophes) {
     TRegExApi regex;
     EXPECT_EQ(utf8(regex.Replace(u"IT'S a DOG-EAT-dog (world)", u".+", u"\\I0", false, false)), "It's A Dog-Eat-Dog (World)");
