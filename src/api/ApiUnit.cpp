@@ -4,14 +4,15 @@
 #include "api/HostClass.h"
 #include "api/RegExApi.h"
 #include "editor/EditorCommands.h"
-#include "script/runtime/cwsDataContext.h"
-#include "script/symbols/cwsDataSymbols.h"
 #include "script/lib/cwsSystemUnit.h"
+#include "script/runtime/cwsDataContext.h"
 #include "script/runtime/cwsExecution.h"
 #include "script/runtime/cwsScriptObjects.h"
 #include "script/symbols/cwsClassSymbols.h"
+#include "script/symbols/cwsDataSymbols.h"
 #include "script/symbols/cwsSymbolTable.h"
-#include "script/util/cwsUnicode.h"
+
+#include <tuple>
 
 namespace plumet {
 
@@ -211,6 +212,8 @@ THostClass regexClass() {
 
 } // namespace
 
+TApiUnit::TApiUnit(TEditorApi& editor, TRegExApi& regex) : editor_(editor), regex_(regex) {}
+
 cws::TcwsHostUnit TApiUnit::HostUnit() {
     cws::TcwsHostUnit unit;
     unit.Name = UnicodeString(u"Api");
@@ -229,33 +232,23 @@ cws::Ref<cws::TStaticSymbolTable> TApiUnit::build(cws::TSystemSymbols& system) {
         table->Adopt(cws::makeRef<cws::TConstSymbol>(constant.Name, system.Types().TypInteger,
                                                      cws::Ref<cws::IDataContext>(cell.get())).get());
     }
-    for (auto [name, cls] : {std::pair{u"Editor", editor}, std::pair{u"RegEx", regex}}) {
-        auto instance = cws::makeRef<cws::TExternalClassVarSymbol>(name, cls, this);
+    for (auto [name, cls, handler] : {std::tuple{u"Editor", editor, &editor_}, std::tuple{u"RegEx", regex, &regex_}}) {
+        auto instance = cws::makeRef<cws::TExternalClassVarSymbol>(name, cls, handler);
         instance->ReadOnly = true;
         table->Adopt(instance.get());
     }
     return table;
 }
 
-cws::THostObject* TApiUnit::hostFor(const cws::TExternalClassVarSymbol& variable) const {
-    if (cws::sameNames(variable.Name.view(), u"Editor")) return &editor_;
-    if (cws::sameNames(variable.Name.view(), u"RegEx")) return &regex_;
-    return nullptr;
-}
-
-bool TApiUnit::Read(cws::TcwsExecution& exec, const cws::TExternalClassVarSymbol& variable, cws::Variant& value) {
-    cws::THostObject* host = hostFor(variable);
-    if (!host) return false;
-    cws::Ref<cws::IInterface>& instance = exec.HostInstance(host);
+bool TApiUnit::TInstance::Read(cws::TcwsExecution& exec, const cws::TExternalClassVarSymbol& variable, cws::Variant& value) {
+    cws::Ref<cws::IInterface>& instance = exec.HostInstance(&host_);
     if (!instance) {
         auto* object = new cws::TScriptObjInstance(static_cast<cws::TClassSymbol*>(variable.TypeRef), &exec);
-        object->SetExternalObject(host);
+        object->SetExternalObject(&host_);
         instance = cws::Ref<cws::IInterface>(static_cast<cws::IScriptObj*>(object));
     }
     value = cws::Variant(instance.get());
     return true;
 }
-
-bool TApiUnit::Write(cws::TcwsExecution&, const cws::TExternalClassVarSymbol&, const cws::Variant&) { return false; }
 
 } // namespace plumet

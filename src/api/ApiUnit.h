@@ -11,24 +11,30 @@ namespace plumet {
 class TEditorApi;
 class TRegExApi;
 
-class TApiUnit final : public cws::IExternalVariableHandler {
+class TApiUnit final {
 public:
     // Neither is owned; both outlive every program compiled with the unit.
-    TApiUnit(TEditorApi& editor, TRegExApi& regex) : editor_(editor), regex_(regex) {}
+    TApiUnit(TEditorApi& editor, TRegExApi& regex);
 
     // The unit as the engine's configuration offers it.
     cws::TcwsHostUnit HostUnit();
 
-    // The instances: read-only, the run's script object for the host object.
-    bool Read(cws::TcwsExecution& exec, const cws::TExternalClassVarSymbol& variable, cws::Variant& value) override;
-    bool Write(cws::TcwsExecution& exec, const cws::TExternalClassVarSymbol& variable, const cws::Variant& value) override;
-
 private:
-    cws::Ref<cws::TStaticSymbolTable> build(cws::TSystemSymbols& system);
-    cws::THostObject* hostFor(const cws::TExternalClassVarSymbol& variable) const;
+    // An instance: read-only, the run's script object wrapping the one host object.
+    class TInstance final : public cws::IExternalVariableHandler {
+    public:
+        explicit TInstance(cws::THostObject& host) : host_(host) {}
+        bool Read(cws::TcwsExecution& exec, const cws::TExternalClassVarSymbol& variable, cws::Variant& value) override;
+        bool Write(cws::TcwsExecution&, const cws::TExternalClassVarSymbol&, const cws::Variant&) override { return false; }
 
-    TEditorApi& editor_;
-    TRegExApi& regex_;
+    private:
+        cws::THostObject& host_;
+    };
+
+    cws::Ref<cws::TStaticSymbolTable> build(cws::TSystemSymbols& system);
+
+    TInstance editor_;
+    TInstance regex_;
 };
 
 } // namespace plumet

@@ -32,6 +32,7 @@ void TEditorApi::fill(int32_t line) {
         throw cws::Exception(u"Line " + cws::intToText(line) + u" is beyond the largest page (" +
                              cws::intToText(kMaxPageLines) + u" lines)");
     UnicodeString breaks;
+    breaks.reserve(size_t(line - count - 1) * 2);
     for (int32_t missing = line - count; missing > 1; --missing) breaks += u"\r\n";
     control.AddLine(breaks);
 }

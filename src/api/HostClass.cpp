@@ -4,12 +4,12 @@
 
 #include "script/base/cwsErrors.h"
 #include "script/lib/cwsSystemUnit.h"
+#include "script/runtime/cwsDataContext.h"
 #include "script/runtime/cwsScriptObjects.h"
 #include "script/symbols/cwsClassSymbols.h"
 #include "script/symbols/cwsHostDeclarations.h"
 #include "script/symbols/cwsMemberSymbols.h"
 #include "script/symbols/cwsRecordSymbols.h"
-#include "script/runtime/cwsDataContext.h"
 #include "script/symbols/cwsSymbolTable.h"
 #include "script/util/cwsExceptions.h"
 

@@ -4,13 +4,13 @@
 #include <pcre2.h>
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "api/RegExReplacement.h"
 #include "script/util/cwsExceptions.h"
 #include "script/util/cwsFormat.h"
+#include "script/util/cwsUnicode.h"
 #include "script/util/cwsVariant.h"
 
 namespace plumet {
@@ -25,38 +25,18 @@ PCRE2_SPTR16 units(const UnicodeString& text) { return reinterpret_cast<PCRE2_SP
     throw cws::Exception(cws::Format(format, std::span<const cws::Variant>(args.begin(), args.size())));
 }
 
-bool isHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-// Whether any code unit is a surrogate, four units at a time: a lane of (unit & F800) ^ D800 is
-// zero exactly for a surrogate, and the usual word trick finds a zero lane.
-bool hasSurrogate(std::u16string_view text) {
-    constexpr uint64_t kMask = 0xF800F800F800F800ull, kSurrogate = 0xD800D800D800D800ull;
-    constexpr uint64_t kOnes = 0x0001000100010001ull, kHigh = 0x8000800080008000ull;
-    size_t i = 0;
-    for (; i + 4 <= text.size(); i += 4) {
-        uint64_t word;
-        std::memcpy(&word, text.data() + i, sizeof word);
-        const uint64_t lanes = (word & kMask) ^ kSurrogate;
-        if ((lanes - kOnes) & ~lanes & kHigh) return true;
-    }
-    for (; i < text.size(); ++i)
-        if ((text[i] & 0xF800) == 0xD800) return true;
-    return false;
+// The library's text for an error code.
+UnicodeString pcreMessage(int code) {
+    PCRE2_UCHAR16 text[256];
+    const int length = pcre2_get_error_message_16(code, text, 256);
+    return UnicodeString(std::u16string_view(reinterpret_cast<const char16_t*>(text), length > 0 ? size_t(length) : 0));
 }
 
-// Refuses text with a lone surrogate, naming its position counted from 1. Text without any
-// surrogate, the usual page, is recognised by one branch-free pass.
+// Refuses text with a lone surrogate, naming its position counted from 1.
 void requireWellFormed(std::u16string_view text) {
-    if (!hasSurrogate(text)) return;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (isHigh(text[i]) && i + 1 < text.size() && isLow(text[i + 1])) {
-            ++i;
-            continue;
-        }
-        if (isHigh(text[i]) || isLow(text[i]))
-            fail(u"入力文字列の位置 %d に不正な UTF-16 があります", {cws::Variant(int64_t(i + 1))});
-    }
+    const size_t bad = cws::firstIllFormedUtf16(text);
+    if (bad != std::u16string_view::npos)
+        fail(u"入力文字列の位置 %d に不正な UTF-16 があります", {cws::Variant(int64_t(bad + 1))});
 }
 
 } // namespace
@@ -76,12 +56,8 @@ public:
         int error = 0;
         PCRE2_SIZE offset = 0;
         code_ = pcre2_compile_16(units(pattern), pattern.view().size(), options, &error, &offset, context.get());
-        if (!code_) {
-            PCRE2_UCHAR16 text[256];
-            const int length = pcre2_get_error_message_16(error, text, 256);
-            const UnicodeString message(std::u16string_view(reinterpret_cast<const char16_t*>(text), length > 0 ? size_t(length) : 0));
-            fail(u"オフセット %d で正規表現にエラーがあります: %s", {cws::Variant(int64_t(offset)), cws::Variant(message)});
-        }
+        if (!code_)
+            fail(u"オフセット %d で正規表現にエラーがあります: %s", {cws::Variant(int64_t(offset)), cws::Variant(pcreMessage(error))});
         // Compiled to machine code where the library can: matching then costs a fraction. Where it
         // cannot, the interpreter gives the same results.
         pcre2_jit_compile_16(code_, PCRE2_JIT_COMPLETE);
@@ -101,11 +77,7 @@ public:
     int Search(const UnicodeString& input, size_t start) {
         const int rc = pcre2_match_16(code_, units(input), input.view().size(), start, PCRE2_NO_UTF_CHECK, data_, nullptr);
         if (rc == PCRE2_ERROR_NOMATCH) return 0;
-        if (rc < 0) {
-            PCRE2_UCHAR16 text[256];
-            const int length = pcre2_get_error_message_16(rc, text, 256);
-            throw cws::Exception(UnicodeString(std::u16string_view(reinterpret_cast<const char16_t*>(text), length > 0 ? size_t(length) : 0)));
-        }
+        if (rc < 0) throw cws::Exception(pcreMessage(rc));
         return rc;
     }
     // Every group of the pattern after a match of `pairs` pairs; groups past them did not take part.
@@ -200,7 +172,7 @@ UnicodeString TRegExApi::Replace(const UnicodeString& input, const UnicodeString
         if (whole.Length == 0) {
             // One whole character on: a surrogate pair is never split.
             if (start >= text.size()) break;
-            start += (isHigh(text[start]) && start + 1 < text.size() && isLow(text[start + 1])) ? 2 : 1;
+            start += (cws::isHighSurrogate(text[start]) && start + 1 < text.size() && cws::isLowSurrogate(text[start + 1])) ? 2 : 1;
         }
     }
     out += text.substr(copied);

@@ -6,6 +6,8 @@
 
 #include <pcre2.h>
 
+#include "script/util/cwsUnicode.h"
+
 namespace plumet {
 
 namespace {
@@ -13,22 +15,9 @@ namespace {
 // Enough for every pattern of the notations.
 constexpr uint32_t kMaxGroups = 8;
 
-bool isHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
 } // namespace
 
-bool IsWellFormedUtf16(std::u16string_view text) {
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (isHigh(text[i])) {
-            if (i + 1 >= text.size() || !isLow(text[i + 1])) return false;
-            ++i;
-        } else if (isLow(text[i])) {
-            return false;
-        }
-    }
-    return true;
-}
+bool IsWellFormedUtf16(std::u16string_view text) { return cws::firstIllFormedUtf16(text) == std::u16string_view::npos; }
 
 struct TPatternMatch::Data {
     pcre2_match_data_16* Block = pcre2_match_data_create_16(kMaxGroups + 1, nullptr);
@@ -71,7 +60,7 @@ TLinePattern::~TLinePattern() = default;
 bool TLinePattern::run(const TLineSubject& line, size_t start, unsigned options, TPatternMatch& match) const {
     if (start > line.Text.size()) return false;
     if (line.WellFormed) {
-        if (start > 0 && start < line.Text.size() && isLow(line.Text[start])) return false;
+        if (start > 0 && start < line.Text.size() && cws::isLowSurrogate(line.Text[start])) return false;
         options |= PCRE2_NO_UTF_CHECK;
     }
     const int rc = pcre2_match_16(code_->Compiled, reinterpret_cast<PCRE2_SPTR16>(line.Text.data()), line.Text.size(),

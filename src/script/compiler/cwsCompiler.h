@@ -258,8 +258,7 @@ private:
     TOpenArraySymbol* openArrayOf(const TTypedExpr* node) const;
     TTypedExpr* compileOpenArrayIndex(TTypedExpr* array, const TScriptPos& pos);
     TTypedExpr* compileOpenArrayMember(TTypedExpr* array, const UnicodeString& name, const TScriptPos& pos);
-    TTypedExpr* openArrayBound(TTypedExpr* array, const TScriptPos& pos, int which);
-    TTypedExpr* compileMapKey(TAssociativeArraySymbol& type);
+    TTypedExpr* openArrayLength(TTypedExpr* array, const TScriptPos& pos, int64_t delta);
     TTypedExpr* compileMapIndex(TTypedExpr* map, const TScriptPos& pos);
     TTypedExpr* makeMapContains(const TScriptPos& pos, TTypedExpr* key, TTypedExpr* map);
     TTypedExpr* compileMapMember(TTypedExpr* map, const UnicodeString& name, const TScriptPos& pos);

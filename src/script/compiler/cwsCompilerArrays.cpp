@@ -2,11 +2,11 @@
 #include "script/compiler/cwsCompilerState.h"
 #include "script/runtime/cwsArrayExprs.h"
 #include "script/runtime/cwsAssociativeArrayExprs.h"
+#include "script/runtime/cwsDataExprs.h"
 #include "script/runtime/cwsDynArrayExprs.h"
 #include "script/runtime/cwsFuncPtrExprs.h"
 #include "script/runtime/cwsOpenArrayExprs.h"
 #include "script/runtime/cwsOperatorExprs.h"
-#include "script/runtime/cwsDataExprs.h"
 #include "script/symbols/cwsFuncSymbols.h"
 #include "script/symbols/cwsBaseTypes.h"
 #include "script/symbols/cwsTypeSymbols.h"
@@ -377,29 +377,26 @@ TTypedExpr* TcwsCompiler::compileOpenArrayMember(TTypedExpr* array, const Unicod
         msgs().ReportAbortFmt(pos, u"Array method \"%s\" not available on open arrays", {Variant(name)});
     refuseDynamicOnlyMethod(n, pos);
     const bool isLength = sameNames(n, u"Length") || sameNames(n, u"Count");
-    if (!isLength && !sameNames(n, u"High") && !sameNames(n, u"Low")) return nullptr;
+    const bool isLow = sameNames(n, u"Low");
+    if (!isLength && !isLow && !sameNames(n, u"High")) return nullptr;
     if (tok().Take(ttBLEFT) && !tok().Take(ttBRIGHT)) msgs().ReportAbort(tok().LastPos(), u"No arguments expected");
-    return openArrayBound(array, pos, isLength ? 0 : sameNames(n, u"High") ? -1 : 1);
+    if (isLow) return makeConstant(pos, s_->Types->TypInteger, Variant(int64_t(0)));
+    return openArrayLength(array, pos, isLength ? 0 : -1);
 }
 
-// Low (which: 1) is 0; Length (0) is the element count; High (-1) one less.
-TTypedExpr* TcwsCompiler::openArrayBound(TTypedExpr* array, const TScriptPos& pos, int which) {
-    TNodeArena& arena = s_->Program->Arena();
-    TTypeSymbol* integer = s_->Types->TypInteger;
-    if (which == 1) return arena.New<TConstIntExpr>(pos, integer, 0);
-    return arena.New<TOpenArrayLengthExpr>(pos, integer, static_cast<TDataExpr*>(array), which);
+// Length (delta 0) or High (delta -1) of an open array.
+TTypedExpr* TcwsCompiler::openArrayLength(TTypedExpr* array, const TScriptPos& pos, int64_t delta) {
+    return s_->Program->Arena().New<TOpenArrayLengthExpr>(pos, s_->Types->TypInteger, static_cast<TDataExpr*>(array), delta);
 }
 
 TAssociativeArraySymbol* TcwsCompiler::mapOf(const TTypedExpr* node) const {
     return dynamic_cast<TAssociativeArraySymbol*>(node && node->Typ ? node->Typ->ResolvedType() : nullptr);
 }
 
-TTypedExpr* TcwsCompiler::compileMapKey(TAssociativeArraySymbol& type) { return compileArrayIndexValue(type.KeyingType); }
-
 // m[k]
 TTypedExpr* TcwsCompiler::compileMapIndex(TTypedExpr* map, const TScriptPos& pos) {
     TAssociativeArraySymbol& type = *mapOf(map);
-    TTypedExpr* key = compileMapKey(type);
+    TTypedExpr* key = compileArrayIndexValue(type.KeyingType);
     if (!tok().Take(ttARIGHT)) msgs().ReportAbort(tok().LastPos(), u"\"]\" expected");
     return s_->Program->Arena().New<TAssociativeArrayGetExpr>(pos, type.TypeRef, map, key);
 }
@@ -427,7 +424,7 @@ TTypedExpr* TcwsCompiler::compileMapMember(TTypedExpr* map, const UnicodeString&
     TTypedExpr* key = nullptr;
     if (operation == TMapOperation::moDelete) {
         if (!tok().Take(ttBLEFT)) msgs().ReportAbort(tok().LastPos(), u"\"(\" expected");
-        key = compileMapKey(type);
+        key = compileArrayIndexValue(type.KeyingType);
         if (!tok().Take(ttBRIGHT)) msgs().ReportAbort(tok().LastPos(), u"\")\" expected");
     } else if (tok().Take(ttBLEFT) && !tok().Take(ttBRIGHT)) {
         msgs().ReportAbort(tok().LastPos(), u"No arguments expected");

@@ -732,7 +732,7 @@ TTypedExpr* TcwsCompiler::compileSpecialFunction(const UnicodeString& name, cons
         else if (dynamicArrayOf(arg)) result = arena.New<TArrayLengthExpr>(pos, t.TypInteger, arg, 0);
         else if (auto* fixed = dynamic_cast<TStaticArraySymbol*>(type); fixed && !dynamic_cast<TOpenArraySymbol*>(fixed))
             result = arena.New<TConstIntExpr>(pos, t.TypInteger, fixed->SlotCount);
-        else if (openArrayOf(arg)) result = openArrayBound(arg, pos, 0);
+        else if (openArrayOf(arg)) result = openArrayLength(arg, pos, 0);
         else msgs().ReportError(argPos, u"Invalid argument type");
         break;
     case Ord:
@@ -756,7 +756,8 @@ TTypedExpr* TcwsCompiler::compileSpecialFunction(const UnicodeString& name, cons
                                  : arena.New<TArrayLengthExpr>(pos, t.TypInteger, arg, -1);
         else if (auto* fixed = dynamic_cast<TStaticArraySymbol*>(type); fixed && !dynamic_cast<TOpenArraySymbol*>(fixed))
             result = arena.New<TConstIntExpr>(pos, fixed->IndexingType, kind == Low ? fixed->FirstIndex : fixed->LastIndex);
-        else if (openArrayOf(arg)) result = openArrayBound(arg, pos, kind == Low ? 1 : -1);
+        else if (openArrayOf(arg))
+            result = kind == Low ? static_cast<TTypedExpr*>(arena.New<TConstIntExpr>(pos, t.TypInteger, 0)) : openArrayLength(arg, pos, -1);
         else msgs().ReportError(argPos, u"Invalid argument type");
         break;
     case SizeOf: result = arena.New<TConstIntExpr>(pos, t.TypInteger, type->CellCount); break;

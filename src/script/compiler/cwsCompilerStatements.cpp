@@ -757,7 +757,7 @@ TExprBase* TcwsCompiler::compileForInArray(const TScriptPos& pos, TDataExpr* loo
     } else if (TOpenArraySymbol* open = openArrayOf(source)) {
         element = arena.New<TOpenArrayExpr>(pos, open->TypeRef, source, index);
         first = arena.New<TConstIntExpr>(pos, t.TypInteger, 0);
-        last = openArrayBound(source, pos, -1);
+        last = openArrayLength(source, pos, -1);
     } else {
         element = makeDynamicArrayElement(pos, dynamicArrayOf(source)->TypeRef, source, index);
         first = arena.New<TConstIntExpr>(pos, t.TypInteger, 0);

@@ -10,8 +10,7 @@ namespace cws {
 namespace {
 
 IcwsDialogs* dialogsOf(const TcwsExecution& exec) {
-    const TcwsProgram* main = exec.MainProgram();
-    const TcwsMainProgram* program = main ? main->RootProgram : nullptr;
+    const TcwsMainProgram* program = exec.RootProgram();
     return program ? program->Dialogs : nullptr;
 }
 

@@ -2,8 +2,6 @@
 
 #include "script/runtime/cwsDynArrays.h"
 #include "script/runtime/cwsExprs.h"
-#include "script/runtime/cwsScriptErrors.h"
-#include "script/util/cwsNumberText.h"
 
 namespace cws {
 
@@ -15,16 +13,10 @@ TArrayElementDataContext::TArrayElementDataContext(Ref<IScriptDynArray> array, i
     cells_ = native_ ? Ref<IDataContext>(makeRef<TDataContext>(int64_t(1)).get()) : held->Data().ViewAt(index_ * size_ + offset_);
 }
 
-void TArrayElementDataContext::fail(int64_t index) const {
-    EScriptOutOfBounds error((index < 0 ? u"Lower bound exceeded! Index " : u"Upper bound exceeded! Index ") + intToText(index));
-    origin_->PlaceFailure(error, *exec_);
-    throw error;
-}
-
 IDataContext& TArrayElementDataContext::cells(int64_t addr, int64_t count) const {
-    if (!array_->BoundsCheckPassed(index_)) fail(index_);
+    if (!array_->BoundsCheckPassed(index_)) origin_->FailOutOfRange(*exec_, index_);
     const int64_t first = offset_ + addr;
-    if (first < 0 || count < 0 || first > size_ - count) fail(first < 0 ? first : first + count - 1);
+    if (first < 0 || count < 0 || first > size_ - count) origin_->FailOutOfRange(*exec_, first < 0 ? first : first + count - 1);
     if (native_) array_->CopyElementTo(index_, *cells_, 0);
     return *cells_;
 }

@@ -62,7 +62,6 @@ private:
     IDataContext& cells(int64_t addr, int64_t count) const;
     // Natively stored elements: the scratch cell written back after a change.
     void commit();
-    [[noreturn]] void fail(int64_t index) const;
 
     Ref<IScriptDynArray> array_;
     int64_t index_;

@@ -48,6 +48,9 @@ public:
         if (valueType_) valueType_->WriteDefaults(cells, 0);
         valueDefaults_.reserve(size_t(valueSize_));
         for (int32_t i = 0; i < valueSize_; ++i) valueDefaults_.push_back(cells.ReadVariant(i));
+        // A default that holds a reference (a dynamic array, a map) must be new for every entry.
+        for (const Variant& cell : valueDefaults_)
+            if (cell.tag() == varUnknown && cell.interfacePayload()) sharesDefaults_ = false;
     }
 
     UnicodeString ToString() const override { return UnicodeString(u"TScriptAssociativeArray"); }
@@ -128,10 +131,9 @@ private:
         }
     }
 
-    // A default that holds a reference (a dynamic array, a map) must be new for every entry.
     void writeValueDefaults(size_t slot) {
         if (!valueType_) return;
-        if (!sharesDefaults()) {
+        if (!sharesDefaults_) {
             TDataContext cells(valueSize_);
             valueType_->WriteDefaults(cells, 0);
             for (int32_t i = 0; i < valueSize_; ++i) values_[slot * valueSize_ + i] = cells.ReadVariant(i);
@@ -139,11 +141,7 @@ private:
         }
         for (int32_t i = 0; i < valueSize_; ++i) values_[slot * valueSize_ + i] = valueDefaults_[size_t(i)];
     }
-    bool sharesDefaults() const {
-        for (const Variant& cell : valueDefaults_)
-            if (cell.tag() == varUnknown && cell.interfacePayload()) return false;
-        return true;
-    }
+
 
     void moveEntry(size_t from, size_t to) {
         hashes_[to] = hashes_[from];
@@ -186,6 +184,7 @@ private:
     std::vector<Variant> keys_;
     std::vector<Variant> values_;
     std::vector<Variant> valueDefaults_;
+    bool sharesDefaults_ = true;
 };
 
 } // namespace

@@ -14,23 +14,18 @@ namespace cws {
 TDynamicArrayExpr::TDynamicArrayExpr(const TScriptPos& pos, TTypeSymbol* elementType, TTypedExpr* base, TTypedExpr* index)
     : TDataExpr(pos, elementType), Base(base), Index(index) {}
 
-Ref<IScriptDynArray> TDynamicArrayExpr::element(TcwsExecution& exec, int64_t& index) {
-    Ref<IScriptDynArray> array = Base->ComputeDynArray(exec);
-    index = Index->ComputeInt(exec);
-    if (!array || !array->BoundsCheckPassed(index)) FailOutOfRange(exec, index);
-    return array;
+IScriptDynArray* TDynamicArrayExpr::array(TcwsExecution& exec, bool borrow, Ref<IScriptDynArray>& held) {
+    if (borrow) return BaseVar->BorrowDynArray(exec);
+    held = Base->ComputeDynArray(exec);
+    return held.get();
 }
 
 template <class Use>
 auto TDynamicArrayExpr::withElement(TcwsExecution& exec, Use use) {
-    int64_t i = 0;
-    if (BaseVar) {
-        IScriptDynArray* a = BaseVar->BorrowDynArray(exec);
-        i = Index->ComputeInt(exec);
-        if (!a || !a->BoundsCheckPassed(i)) FailOutOfRange(exec, i);
-        return use(*a, i);
-    }
-    Ref<IScriptDynArray> a = element(exec, i);
+    Ref<IScriptDynArray> held;
+    IScriptDynArray* a = array(exec, BaseVar != nullptr, held);
+    const int64_t i = Index->ComputeInt(exec);
+    if (!a || !a->BoundsCheckPassed(i)) FailOutOfRange(exec, i);
     return use(*a, i);
 }
 
@@ -59,16 +54,10 @@ CWS_ELEMENT_WRITE(IInterface*, StoreIntf, SetAsInterface)
 #undef CWS_ELEMENT_WRITE
 
 void TDynamicArrayExpr::StoreFromNode(TcwsExecution& exec, TTypedExpr& source) {
-    int64_t index = 0;
-    if (BaseVar && PureStoreValue) {
-        IScriptDynArray* array = BaseVar->BorrowDynArray(exec);
-        index = Index->ComputeInt(exec);
-        if (!array || !array->SetFromExpr(exec, index, source)) FailOutOfRange(exec, index);
-        return;
-    }
-    Ref<IScriptDynArray> array = Base->ComputeDynArray(exec);
-    index = Index->ComputeInt(exec);
-    if (!array || !array->SetFromExpr(exec, index, source)) FailOutOfRange(exec, index);
+    Ref<IScriptDynArray> held;
+    IScriptDynArray* a = array(exec, BaseVar && PureStoreValue, held);
+    const int64_t index = Index->ComputeInt(exec);
+    if (!a || !a->SetFromExpr(exec, index, source)) FailOutOfRange(exec, index);
 }
 
 int64_t TDynamicArrayExpr::AddToInt(TcwsExecution& exec, int64_t delta) {
@@ -82,9 +71,9 @@ int64_t TDynamicArrayExpr::AddToInt(TcwsExecution& exec, int64_t delta) {
 // An element reference, not a view: the array may shrink while it is held (a var parameter whose
 // callee clears the array, an assignment whose value does), and every access tests the index again.
 Ref<IDataContext> TDynamicArrayExpr::LocateData(TcwsExecution& exec) {
-    int64_t i = 0;
-    Ref<IScriptDynArray> a = element(exec, i);
-    return Ref<IDataContext>(makeRef<TArrayElementDataContext>(std::move(a), i, 0, this, &exec).get());
+    return withElement(exec, [&](IScriptDynArray& a, int64_t i) {
+        return Ref<IDataContext>(makeRef<TArrayElementDataContext>(Ref<IScriptDynArray>(&a), i, 0, this, &exec).get());
+    });
 }
 
 int64_t TArrayLengthExpr::ComputeInt(TcwsExecution& exec) {
@@ -118,7 +107,11 @@ void TArrayMethodExpr::Perform(TcwsExecution& exec) {
     }
     IScriptDynArray* a = BaseVar->BorrowDynArray(exec);
     if (!a) FailWith(exec, u"Array not assigned");
-    for (size_t i = 0; i < Args.size(); ++i) AppendOperand(exec, *a, *Args[i], i < Spread.size() && Spread[i]);
+    appendArgs(exec, *a);
+}
+
+void TArrayMethodExpr::appendArgs(TcwsExecution& exec, IScriptDynArray& a) {
+    for (size_t i = 0; i < Args.size(); ++i) AppendOperand(exec, a, *Args[i], i < Spread.size() && Spread[i]);
 }
 
 Variant TArrayMethodExpr::run(TcwsExecution& exec) {
@@ -126,7 +119,7 @@ Variant TArrayMethodExpr::run(TcwsExecution& exec) {
     const int64_t length = a->ArrayLength();
     switch (Operation) {
     case TArrayOperation::aoAdd:
-        for (size_t i = 0; i < Args.size(); ++i) AppendOperand(exec, *a, *Args[i], i < Spread.size() && Spread[i]);
+        appendArgs(exec, *a);
         return Variant(static_cast<IInterface*>(a.get()));
     case TArrayOperation::aoPeek:
     case TArrayOperation::aoPop: {
@@ -365,7 +358,11 @@ Ref<IScriptDynArray> TNewArrayExpr::build(TcwsExecution& exec, size_t dimension)
 
 
 void AppendOperand(TcwsExecution& exec, IScriptDynArray& target, TTypedExpr& operand, bool spread) {
-    TTypeSymbol* type = spread && operand.Typ ? operand.Typ->ResolvedType() : nullptr;
+    if (!spread) {
+        target.AddFromExpr(exec, operand);
+        return;
+    }
+    TTypeSymbol* type = operand.Typ ? operand.Typ->ResolvedType() : nullptr;
     auto* fixed = dynamic_cast<TStaticArraySymbol*>(type);
     if (dynamic_cast<TDynamicArraySymbol*>(type)) {
         Ref<IScriptDynArray> part = operand.ComputeDynArray(exec);
@@ -386,10 +383,18 @@ void AppendOperand(TcwsExecution& exec, IScriptDynArray& target, TTypedExpr& ope
     }
 }
 
+// The operands that are dynamic arrays add their elements; the compiler let nothing else through
+// as an array.
+TArrayConcatExpr::TArrayConcatExpr(const TScriptPos& pos, TTypeSymbol* type, TTypeSymbol* elementType,
+                                   std::vector<TTypedExpr*> operands)
+    : TDynArrayValueExpr(type), Pos(pos), ElementType(elementType), Operands(std::move(operands)) {
+    for (TTypedExpr* operand : Operands)
+        spread_.push_back(dynamic_cast<TDynamicArraySymbol*>(operand->Typ ? operand->Typ->ResolvedType() : nullptr) != nullptr);
+}
+
 Ref<IScriptDynArray> TArrayConcatExpr::ComputeDynArray(TcwsExecution& exec) {
     Ref<IScriptDynArray> result = NewDynamicArray(ElementType);
-    for (TTypedExpr* operand : Operands)
-        AppendOperand(exec, *result, *operand, dynamic_cast<TDynamicArraySymbol*>(operand->Typ ? operand->Typ->ResolvedType() : nullptr));
+    for (size_t i = 0; i < Operands.size(); ++i) AppendOperand(exec, *result, *Operands[i], spread_[i]);
     return result;
 }
 

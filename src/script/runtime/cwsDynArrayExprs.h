@@ -50,8 +50,8 @@ public:
     bool PureStoreValue = false;
 
 private:
-    // The array and a checked index.
-    Ref<IScriptDynArray> element(TcwsExecution& exec, int64_t& index);
+    // The array, borrowed from BaseVar's cell or held in `held`.
+    IScriptDynArray* array(TcwsExecution& exec, bool borrow, Ref<IScriptDynArray>& held);
     // use(array, checked index), on a borrowed array when the base allows it.
     template <class Use>
     auto withElement(TcwsExecution& exec, Use use);
@@ -108,6 +108,7 @@ public:
 
 private:
     Variant run(TcwsExecution& exec);
+    void appendArgs(TcwsExecution& exec, IScriptDynArray& a);
     Ref<IScriptDynArray> array(TcwsExecution& exec);
     int64_t checked(TcwsExecution& exec, const IScriptDynArray& a, int64_t index) const;
     int64_t indexOf(TcwsExecution& exec, IScriptDynArray& a, size_t valueArg);
@@ -225,8 +226,7 @@ void AppendOperand(TcwsExecution& exec, IScriptDynArray& target, TTypedExpr& ope
 
 class TArrayConcatExpr final : public TDynArrayValueExpr {
 public:
-    TArrayConcatExpr(const TScriptPos& pos, TTypeSymbol* type, TTypeSymbol* elementType, std::vector<TTypedExpr*> operands)
-        : TDynArrayValueExpr(type), Pos(pos), ElementType(elementType), Operands(std::move(operands)) {}
+    TArrayConcatExpr(const TScriptPos& pos, TTypeSymbol* type, TTypeSymbol* elementType, std::vector<TTypedExpr*> operands);
     TScriptPos SourcePos() const override { return Pos; }
     Ref<IScriptDynArray> ComputeDynArray(TcwsExecution& exec) override;
     TExprBase* ChildAt(size_t i) const override { return i < Operands.size() ? Operands[i] : nullptr; }
@@ -236,6 +236,9 @@ public:
     TScriptPos Pos;
     TTypeSymbol* ElementType;
     std::vector<TTypedExpr*> Operands;
+
+private:
+    std::vector<bool> spread_;
 };
 
 } // namespace cws

@@ -34,13 +34,9 @@ TcwsCallStack callsFrom(const TExprBase* failing, const TcwsProgram* program, co
     return result;
 }
 
-const TcwsMainProgram* programOf(const TcwsExecution& exec) {
-    return exec.MainProgram() ? exec.MainProgram()->RootProgram : nullptr;
-}
-
 Ref<IInterface> newCorvid(TcwsExecution& exec, const UnicodeString& className, const UnicodeString& message,
                           TcwsCallStack callStack) {
-    const TcwsMainProgram* program = programOf(exec);
+    const TcwsMainProgram* program = exec.RootProgram();
     Ref<IInterface> object = newExceptionObject(exec, program ? program->CorvidClass : nullptr, message, std::move(callStack));
     if (object) instanceOf(object.get())->SetFieldText(u"FExceptionClass", className);
     return object;
@@ -61,7 +57,7 @@ UnicodeString placedMessage(const Exception& error, const TScriptFailurePlace& p
 Ref<IInterface> objectFor(TcwsExecution& exec, const Exception& raised, const TcwsExecution::TErrorRecord& record) {
     if (auto* e = dynamic_cast<const EScriptException*>(&raised)) {
         if (e->ExceptObj) return e->ExceptObj;
-        const TcwsMainProgram* program = programOf(exec);
+        const TcwsMainProgram* program = exec.RootProgram();
         return newExceptionObject(exec, program ? program->AssertionClass : nullptr, e->Message(), e->ScriptCallStack);
     }
     if (auto* e = dynamic_cast<const EScriptError*>(&raised)) {

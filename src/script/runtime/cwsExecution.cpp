@@ -3,6 +3,7 @@
 #include <random>
 
 #include "script/runtime/cwsExprs.h"
+#include "script/runtime/cwsProgram.h"
 #include "script/runtime/cwsScriptObjects.h"
 #include "script/util/cwsXPlatform.h"
 
@@ -23,6 +24,10 @@ TcwsExecution::TcwsExecution(const TStackLimits& limits, const TcwsProgram* main
     stack_.Prepare(limits);
     callStack_.reserve(size_t(limits.CallDepthLimit > 0 ? limits.CallDepthLimit : 1) + 1);
     resetCallStack();
+}
+
+const TcwsMainProgram* TcwsExecution::RootProgram() const noexcept {
+    return mainProgram_ ? mainProgram_->RootProgram : nullptr;
 }
 
 Ref<IInterface>& TcwsExecution::HostInstance(const void* key) {

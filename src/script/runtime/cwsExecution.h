@@ -17,6 +17,7 @@ namespace cws {
 class TExprBase;
 class TcwsProgram;
 class TcwsResult;
+class TcwsMainProgram;
 class TScriptObj;
 class TScriptObjInstance;
 class TMethodSymbol;
@@ -61,6 +62,8 @@ public:
     const TExprBase* LastCallExpr() const noexcept { return callStack_.back().Expr; }
     const TcwsProgram* ActiveProgram() const noexcept { return activeProgram_; }
     const TcwsProgram* MainProgram() const noexcept { return mainProgram_; }
+    // The main program the running code belongs to; nil for compile-time evaluation.
+    const TcwsMainProgram* RootProgram() const noexcept;
     void SetActiveProgram(const TcwsProgram* program) noexcept { activeProgram_ = program; }
 
     // Only the first expression recorded during a run is kept, with the call stack at that moment.

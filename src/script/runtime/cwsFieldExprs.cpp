@@ -17,10 +17,6 @@ IScriptObj* TObjectVarExpr::PeekObject(TcwsExecution& exec) const {
 
 Ref<IScriptObj> TObjectVarExpr::ComputeObject(TcwsExecution& exec) { return Ref<IScriptObj>(PeekObject(exec)); }
 
-Ref<IScriptDynArray> TObjectVarExpr::ComputeDynArray(TcwsExecution& exec) {
-    return queryInterface<IScriptDynArray>(ComputeIntf(exec));
-}
-
 TFieldExpr::TFieldExpr(const TScriptPos& pos, TTypedExpr* objectExpr, TFieldSymbol* field, TFieldWriteMode writeMode)
     : TDataExpr(pos, field->TypeRef), ObjectExpr(objectExpr), Field(field), WriteMode(writeMode) {
     assert(objectExpr);
@@ -94,7 +90,8 @@ Ref<IScriptObj> TFieldExpr::ComputeObject(TcwsExecution& exec) {
 }
 
 Ref<IScriptDynArray> TFieldExpr::ComputeDynArray(TcwsExecution& exec) {
-    return queryInterface<IScriptDynArray>(ComputeIntf(exec));
+    Ref<IInterface> value = ComputeIntf(exec);
+    return Ref<IScriptDynArray>(value ? value->DynArray() : nullptr);
 }
 
 void TFieldExpr::StoreVariant(TcwsExecution& exec, const Variant& value) {

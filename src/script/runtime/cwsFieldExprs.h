@@ -15,7 +15,6 @@ public:
     using TBaseTypeVarExpr::TBaseTypeVarExpr;
     Ref<IInterface> ComputeIntf(TcwsExecution& exec) override { return exec.Stack().ReadInterface(CellIndex(exec)); }
     Ref<IScriptObj> ComputeObject(TcwsExecution& exec) override;
-    Ref<IScriptDynArray> ComputeDynArray(TcwsExecution& exec) override;
     void StoreIntf(TcwsExecution& exec, IInterface* value) override { exec.Stack().WriteInterface(CellIndex(exec), value); }
     std::u16string_view ClassName() const noexcept override { return u"TObjectVarExpr"; }
 

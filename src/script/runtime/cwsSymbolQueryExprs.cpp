@@ -8,15 +8,6 @@
 
 namespace cws {
 
-namespace {
-
-const TcwsMainProgram* mainProgramOf(const TcwsExecution& exec) {
-    const TcwsProgram* program = exec.MainProgram();
-    return program ? program->RootProgram : nullptr;
-}
-
-} // namespace
-
 TSymbol* ResolveDottedName(TSymbolTable& root, std::u16string_view name) {
     size_t dot = name.find(u'.');
     TSymbol* symbol = root.LookupScoped(name.substr(0, dot), TcwsVisibility::cvMagic);
@@ -39,14 +30,14 @@ TSymbol* ResolveDottedName(TSymbolTable& root, std::u16string_view name) {
 
 bool TDeclaredExpr::ComputeBool(TcwsExecution& exec) {
     const UnicodeString name = Expr->ComputeText(exec);
-    const TcwsMainProgram* program = mainProgramOf(exec);
+    const TcwsMainProgram* program = exec.RootProgram();
     if (name.isEmpty() || !program || !program->RootTable) return false;
     return ResolveDottedName(*program->RootTable, name.view()) != nullptr;
 }
 
 bool TConditionalDefinedExpr::ComputeBool(TcwsExecution& exec) {
     const UnicodeString name = Expr->ComputeText(exec);
-    const TcwsMainProgram* program = mainProgramOf(exec);
+    const TcwsMainProgram* program = exec.RootProgram();
     if (!program) return false;
     for (const UnicodeString& symbol : program->Conditionals)
         if (sameNames(symbol.view(), name.view())) return true;

@@ -1,6 +1,7 @@
 #include "script/util/cwsUnicode.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
@@ -118,5 +119,38 @@ UnicodeString toLowerCaseInDefaultLocale(std::u16string_view text) { return mapC
 UnicodeString toUpperCaseInDefaultLocale(std::u16string_view text) { return mapCase(text, u_strToUpper, nullptr); }
 UnicodeString asciiLowerCase(std::u16string_view text) { return mapAscii(text, u'A', u'Z'); }
 UnicodeString asciiUpperCase(std::u16string_view text) { return mapAscii(text, u'a', u'z'); }
+
+namespace {
+
+// Whether any code unit is a surrogate, four units at a time: a lane of (unit & F800) ^ D800 is
+// zero exactly for a surrogate, and the usual word trick finds a zero lane.
+bool hasSurrogate(std::u16string_view text) noexcept {
+    constexpr uint64_t kMask = 0xF800F800F800F800ull, kSurrogate = 0xD800D800D800D800ull;
+    constexpr uint64_t kOnes = 0x0001000100010001ull, kHigh = 0x8000800080008000ull;
+    size_t i = 0;
+    for (; i + 4 <= text.size(); i += 4) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        const uint64_t lanes = (word & kMask) ^ kSurrogate;
+        if ((lanes - kOnes) & ~lanes & kHigh) return true;
+    }
+    for (; i < text.size(); ++i)
+        if ((text[i] & 0xF800) == 0xD800) return true;
+    return false;
+}
+
+} // namespace
+
+size_t firstIllFormedUtf16(std::u16string_view text) noexcept {
+    if (!hasSurrogate(text)) return std::u16string_view::npos;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
+            ++i;
+            continue;
+        }
+        if (isHighSurrogate(text[i]) || isLowSurrogate(text[i])) return i;
+    }
+    return std::u16string_view::npos;
+}
 
 } // namespace cws

@@ -35,6 +35,13 @@ UnicodeString toUpperCase(const UnicodeString& text);
 // The same with the linguistic rules of the user's default locale (Turkish dotted i, say).
 UnicodeString toLowerCaseInDefaultLocale(std::u16string_view text);
 UnicodeString toUpperCaseInDefaultLocale(std::u16string_view text);
+// Surrogate halves of a UTF-16 pair.
+inline bool isHighSurrogate(char16_t c) noexcept { return c >= 0xD800 && c <= 0xDBFF; }
+inline bool isLowSurrogate(char16_t c) noexcept { return c >= 0xDC00 && c <= 0xDFFF; }
+// The index of the first code unit that is not part of well-formed UTF-16 (a lone surrogate), or
+// std::u16string_view::npos. Text without surrogates, the usual case, takes one fast pass.
+size_t firstIllFormedUtf16(std::u16string_view text) noexcept;
+
 // Only the ASCII letters change.
 UnicodeString asciiLowerCase(std::u16string_view text);
 UnicodeString asciiUpperCase(std::u16string_view text);
