@@ -22,32 +22,31 @@ using cws::UnicodeString;
 
 THostClass editorClass() {
     using E = TEditorApi;
-    return {u"TEditorApi",
-            &CreateOwnHostObject<E>,
-            {
-                HostMethod<&E::AppendTextAtLine>(u"AppendTextAtLine", {u"Line", u"Text"}),
-                HostMethod<&E::BeginUndoBlock>(u"BeginUndoBlock"),
-                HostMethod<&E::DeleteLine>(u"DeleteLine", {u"Line"}),
-                HostMethod<&E::EndUndoBlock>(u"EndUndoBlock"),
-                HostMethod<&E::ExecuteCommand>(u"ExecuteCommand", {u"Command"}),
-                HostMethod<&E::GetLine>(u"GetLine", {u"Line"}),
-                HostMethod<&E::Insert>(u"Insert", {u"Text"}),
-                HostMethod<&E::InsertLine>(u"InsertLine", {u"Line", u"Text"}),
-                HostMethod<&E::InsertTextAtLineStart>(u"InsertTextAtLineStart", {u"Line", u"Text"}),
-                HostMethod<&E::MoveCaret>(u"MoveCaret", {u"Line", u"Char"}),
-                HostMethod<&E::SelectRange>(u"SelectRange", {u"StartLine", u"StartChar", u"EndLine", u"EndChar"}),
-                HostMethod<&E::SetLine>(u"SetLine", {u"Line", u"Text"}),
-            },
-            {
-                HostProperty<&E::BlockBegin>(u"BlockBegin"),
-                HostProperty<&E::BlockEnd>(u"BlockEnd"),
-                HostProperty<&E::CaretX, &E::SetCaretX>(u"CaretX"),
-                HostProperty<&E::CaretY, &E::SetCaretY>(u"CaretY"),
-                HostProperty<&E::LineCount>(u"LineCount"),
-                HostProperty<&E::Notation>(u"Notation"),
-                HostProperty<&E::SelText, &E::SetSelText>(u"SelText"),
-                HostProperty<&E::Text, &E::SetText>(u"Text"),
-            }};
+    THostClass editor(u"TEditorApi");
+    editor.Create = &CreateOwnHostObject<E>;
+    editor.Methods = {
+        HostMethod<&E::AppendTextAtLine>(u"AppendTextAtLine", {u"Line", u"Text"}),
+        HostMethod<&E::BeginUndoBlock>(u"BeginUndoBlock"),
+        HostMethod<&E::DeleteLine>(u"DeleteLine", {u"Line"}),
+        HostMethod<&E::EndUndoBlock>(u"EndUndoBlock"),
+        HostMethod<&E::ExecuteCommand>(u"ExecuteCommand", {u"Command"}),
+        HostMethod<&E::GetLine>(u"GetLine", {u"Line"}),
+        HostMethod<&E::Insert>(u"Insert", {u"Text"}),
+        HostMethod<&E::InsertLine>(u"InsertLine", {u"Line", u"Text"}),
+        HostMethod<&E::InsertTextAtLineStart>(u"InsertTextAtLineStart", {u"Line", u"Text"}),
+        HostMethod<&E::MoveCaret>(u"MoveCaret", {u"Line", u"Char"}),
+        HostMethod<&E::SelectRange>(u"SelectRange", {u"StartLine", u"StartChar", u"EndLine", u"EndChar"}),
+        HostMethod<&E::SetLine>(u"SetLine", {u"Line", u"Text"}),
+    };
+    AddHostProperty<&E::BlockBegin>(editor, u"BlockBegin");
+    AddHostProperty<&E::BlockEnd>(editor, u"BlockEnd");
+    AddHostProperty<&E::CaretX, &E::SetCaretX>(editor, u"CaretX");
+    AddHostProperty<&E::CaretY, &E::SetCaretY>(editor, u"CaretY");
+    AddHostProperty<&E::LineCount>(editor, u"LineCount");
+    AddHostProperty<&E::Notation>(editor, u"Notation");
+    AddHostProperty<&E::SelText, &E::SetSelText>(editor, u"SelText");
+    AddHostProperty<&E::Text, &E::SetText>(editor, u"Text");
+    return editor;
 }
 
 struct TApiConstant {
@@ -194,20 +193,20 @@ constexpr TApiConstant kApiConstants[] = {
 
 THostClass regexClass() {
     using R = TRegExApi;
-    return {u"TRegExApi",
-            &CreateOwnHostObject<R>,
-            {
-                HostMethod<&R::IsMatch>(u"IsMatch", {u"Input", u"Pattern", u"IgnoreCase", u"MultiLine"}),
-                HostMethod<&R::Match>(u"Match", {u"Input", u"Pattern", u"IgnoreCase", u"MultiLine"}),
-                HostMethod<&R::Replace>(u"Replace", {u"Input", u"Pattern", u"Replacement", u"IgnoreCase", u"MultiLine"}),
-                HostMethod<&R::Success>(u"Success"),
-                HostMethod<&R::Index>(u"Index"),
-                HostMethod<&R::Length>(u"Length"),
-                HostMethod<&R::Value>(u"Value"),
-                HostMethod<&R::GroupCount>(u"GroupCount"),
-                HostMethod<&R::GroupValue>(u"GroupValue", {u"Index"}),
-            },
-            {}};
+    THostClass regex(u"TRegExApi");
+    regex.Create = &CreateOwnHostObject<R>;
+    regex.Methods = {
+        HostMethod<&R::IsMatch>(u"IsMatch", {u"Input", u"Pattern", u"IgnoreCase", u"MultiLine"}),
+        HostMethod<&R::Match>(u"Match", {u"Input", u"Pattern", u"IgnoreCase", u"MultiLine"}),
+        HostMethod<&R::Replace>(u"Replace", {u"Input", u"Pattern", u"Replacement", u"IgnoreCase", u"MultiLine"}),
+        HostMethod<&R::Success>(u"Success"),
+        HostMethod<&R::Index>(u"Index"),
+        HostMethod<&R::Length>(u"Length"),
+        HostMethod<&R::Value>(u"Value"),
+        HostMethod<&R::GroupCount>(u"GroupCount"),
+        HostMethod<&R::GroupValue>(u"GroupValue", {u"Index"}),
+    };
+    return regex;
 }
 
 } // namespace
@@ -224,8 +223,9 @@ cws::TcwsHostUnit TApiUnit::HostUnit() {
 cws::Ref<cws::TStaticSymbolTable> TApiUnit::build(cws::TSystemSymbols& system) {
     auto table = cws::makeRef<cws::TStaticSymbolTable>(&system.Table());
     DeclarePointRecord(system, *table);
-    cws::TClassSymbol* editor = DeclareHostClass(system, *table, editorClass());
-    cws::TClassSymbol* regex = DeclareHostClass(system, *table, regexClass());
+    DeclareHostClasses(*table, {editorClass(), regexClass()});
+    auto* editor = static_cast<cws::TClassSymbol*>(table->LookupOwn(u"TEditorApi"));
+    auto* regex = static_cast<cws::TClassSymbol*>(table->LookupOwn(u"TRegExApi"));
     for (const TApiConstant& constant : kApiConstants) {
         auto cell = cws::makeRef<cws::TDataContext>(1);
         cell->WriteInteger(0, constant.Value);

@@ -8,7 +8,9 @@
 #include "script/runtime/cwsScriptObjects.h"
 #include "script/symbols/cwsClassSymbols.h"
 #include "script/symbols/cwsHostDeclarations.h"
+#include "script/lib/cwsFunctions.h"
 #include "script/symbols/cwsMemberSymbols.h"
+#include "script/symbols/cwsOperatorSymbols.h"
 #include "script/symbols/cwsRecordSymbols.h"
 #include "script/symbols/cwsSymbolTable.h"
 #include "script/util/cwsExceptions.h"
@@ -41,54 +43,92 @@ void DeclarePointRecord(cws::TSystemSymbols& system, cws::TStaticSymbolTable& ta
     record->VerifyComplete(unused);
 }
 
+THostMember HostHandler(const char16_t* name, std::initializer_list<const char16_t*> params, const char16_t* resultType,
+                        cws::TNativeMethod call) {
+    return {UnicodeString(name), cws::ParseParamStrings(params), UnicodeString(resultType), call};
+}
+
+cws::TParamArray HostParams(const std::vector<UnicodeString>& names, const std::vector<const char16_t*>& types) {
+    assert(names.size() == types.size());
+    cws::TParamArray params;
+    for (size_t i = 0; i < names.size() && i < types.size(); ++i) {
+        cws::TParamRec param;
+        param.DeclName = names[i];
+        param.DeclType = UnicodeString(types[i]);
+        params.push_back(std::move(param));
+    }
+    return params;
+}
+
 namespace {
 
 cws::TMethodSymbol* declareMethod(cws::TStaticSymbolTable& table, cws::TClassSymbol& owner, cws::TMethodKind kind,
-                                  const UnicodeString& name, const THostMember& member) {
-    assert(member.ParamNames.size() == member.ParamTypes.size());
-    cws::TParamArray params;
-    for (size_t i = 0; i < member.ParamNames.size(); ++i) {
-        cws::TParamRec param;
-        param.DeclName = member.ParamNames[i];
-        param.DeclType = UnicodeString(member.ParamTypes[i]);
-        params.push_back(std::move(param));
-    }
+                                  const THostMember& member, cws::TMethodAttributes attributes = {}) {
     cws::Ref<cws::TMethodSymbol> method = cws::MethodFromDeclaration<cws::TMethodSymbol>(
-        table, kind, {}, name, params, member.ResultType ? member.ResultType : u"", &owner, cws::TcwsVisibility::cvPublic, false);
+        table, kind, attributes, member.Name, member.Params, member.ResultType.view(), &owner,
+        cws::TcwsVisibility::cvPublic, false);
     method->Native = member.Call;
     owner.AdoptMethod(method);
     return method.get();
 }
 
 cws::TMethodKind kindOf(const THostMember& member) {
-    return member.ResultType ? cws::TMethodKind::mkFunction : cws::TMethodKind::mkProcedure;
+    return member.ResultType.isEmpty() ? cws::TMethodKind::mkProcedure : cws::TMethodKind::mkFunction;
+}
+
+cws::TMethodSymbol* methodNamed(const cws::TClassSymbol& cls, const UnicodeString& name) {
+    for (const cws::TClassSymbol* type = &cls; type; type = type->Parent())
+        if (auto* method = dynamic_cast<cws::TMethodSymbol*>(type->Members()->LookupOwn(name.view()))) return method;
+    assert(false && "a host property or operator names a method of its class");
+    return nullptr;
+}
+
+void declareProperty(cws::TStaticSymbolTable& table, cws::TClassSymbol& cls, const THostProperty& property) {
+    auto symbol = cws::makeRef<cws::TPropertySymbol>(property.Name, cws::ResolveResultType(table, property.Type.view()),
+                                                     cws::TcwsVisibility::cvPublic);
+    cws::BuildParams(table, property.IndexParams,
+                     [&](cws::Ref<cws::TParamSymbol> param) { symbol->AppendIndexParam(std::move(param)); });
+    symbol->Reader = methodNamed(cls, property.ReadAccess);
+    if (!property.WriteAccess.isEmpty()) symbol->Writer = methodNamed(cls, property.WriteAccess);
+    cls.AdoptProperty(symbol);
+    if (property.IsDefault) cls.DefaultIndexedProperty = symbol.get();
+}
+
+void declareOperator(cws::TStaticSymbolTable& table, cws::TClassSymbol& cls, const THostOperator& op) {
+    auto symbol = cws::makeRef<cws::TClassOperatorSymbol>(op.Token);
+    symbol->TypeRef = cws::ResolveResultType(table, op.OperandType.view());
+    symbol->UsesRoutine = methodNamed(cls, op.UsesAccess);
+    cls.AdoptOperator(symbol);
+}
+
+void declareMembers(cws::TStaticSymbolTable& table, cws::TClassSymbol& cls, const THostClass& host) {
+    using cws::TMethodKind;
+    if (host.Create) declareMethod(table, cls, TMethodKind::mkConstructor, {UnicodeString(u"Create"), {}, {}, host.Create});
+    if (host.Destroy)
+        declareMethod(table, cls, TMethodKind::mkDestructor, {UnicodeString(u"Destroy"), {}, {}, host.Destroy},
+                      {cws::TMethodAttribute::maVirtual, cws::TMethodAttribute::maOverride});
+    for (const THostMember& member : host.Methods) declareMethod(table, cls, kindOf(member), member);
+    for (const THostProperty& property : host.Properties) declareProperty(table, cls, property);
+    for (const THostOperator& op : host.Operators) declareOperator(table, cls, op);
 }
 
 } // namespace
 
-cws::TClassSymbol* DeclareHostClass(cws::TSystemSymbols& system, cws::TStaticSymbolTable& table, const THostClass& host) {
-    auto cls = cws::makeRef<cws::TClassSymbol>(host.Name);
-    cls->SetParent(*static_cast<cws::TClassSymbol*>(system.Table().LookupOwn(u"TObject")));
-    if (host.Create) {
-        THostMember create{UnicodeString(u"Create"), {}, {}, nullptr, host.Create};
-        declareMethod(table, *cls, cws::TMethodKind::mkConstructor, create.Name, create);
+void DeclareHostClasses(cws::TStaticSymbolTable& table, const std::vector<THostClass>& hosts) {
+    std::vector<cws::TClassSymbol*> classes;
+    for (const THostClass& host : hosts) {
+        auto cls = cws::makeRef<cws::TClassSymbol>(host.Name);
+        table.Adopt(cls.get());
+        classes.push_back(cls.get());
     }
-    for (const THostMember& member : host.Methods) declareMethod(table, *cls, kindOf(member), member.Name, member);
-    for (const THostProperty& property : host.Properties) {
-        cws::TMethodSymbol* getter =
-            declareMethod(table, *cls, kindOf(property.Getter), u"eGet_" + property.Name, property.Getter);
-        cws::TMethodSymbol* setter = property.Setter.Call ? declareMethod(table, *cls, kindOf(property.Setter),
-                                                                          u"eSet_" + property.Name, property.Setter)
-                                                          : nullptr;
-        auto symbol = cws::makeRef<cws::TPropertySymbol>(property.Name, getter->ResultType(), cws::TcwsVisibility::cvPublic);
-        symbol->Reader = getter;
-        symbol->Writer = setter;
-        cls->AdoptProperty(symbol);
+    for (size_t i = 0; i < hosts.size(); ++i) {
+        cws::TSymbol* ancestor = table.LookupScoped(hosts[i].Ancestor.view(), cws::TcwsVisibility::cvMagic);
+        assert(dynamic_cast<cws::TClassSymbol*>(ancestor) && "a host class descends from a class declared before it");
+        classes[i]->SetParent(*static_cast<cws::TClassSymbol*>(ancestor));
     }
-    table.Adopt(cls.get());
+    for (size_t i = 0; i < hosts.size(); ++i) declareMembers(table, *classes[i], hosts[i]);
     cws::TcwsCompileMessageList unused;
-    cls->VerifyComplete(unused);
-    return cls.get();
+    for (cws::TClassSymbol* cls : classes) cls->VerifyComplete(unused);
 }
 
 } // namespace plumet

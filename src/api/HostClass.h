@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -11,6 +12,8 @@
 
 #include "api/Point.h"
 #include "script/runtime/cwsScriptObjInterface.h"
+#include "script/base/cwsTokenTypes.h"
+#include "script/symbols/cwsHostDeclarations.h"
 #include "script/symbols/cwsMethodSymbols.h"
 #include "script/util/cwsUnicodeString.h"
 #include "script/util/cwsVariant.h"
@@ -68,14 +71,18 @@ Host& HostObjectOf(cws::IScriptObj* self) {
     return *host;
 }
 
-// One entry of a registration table.
+// One entry of a registration table: a method whose call runs a host handler.
 struct THostMember {
     cws::UnicodeString Name;
-    std::vector<cws::UnicodeString> ParamNames;
-    std::vector<const char16_t*> ParamTypes;
-    const char16_t* ResultType = nullptr;  // nullptr: a procedure
+    cws::TParamArray Params;
+    cws::UnicodeString ResultType;  // empty: a procedure
     cws::TNativeMethod Call = nullptr;
 };
+
+// A method whose handler reads its arguments itself; parameters as the built-in libraries write
+// them: name then type name, "@" in front of a var parameter's name.
+THostMember HostHandler(const char16_t* name, std::initializer_list<const char16_t*> params, const char16_t* resultType,
+                        cws::TNativeMethod call);
 
 namespace detail {
 
@@ -117,37 +124,62 @@ struct THostCall<Member> : THostSignature<R, A...> {
 
 } // namespace detail
 
+cws::TParamArray HostParams(const std::vector<cws::UnicodeString>& names, const std::vector<const char16_t*>& types);
+
 // A method entry: the script name and one parameter name per C++ parameter.
 template <auto Member>
-THostMember HostMethod(const char16_t* name, std::vector<cws::UnicodeString> paramNames = {}) {
+THostMember HostMethod(cws::UnicodeString name, const std::vector<cws::UnicodeString>& paramNames = {}) {
     using Call = detail::THostCall<Member>;
-    return {cws::UnicodeString(name), std::move(paramNames), Call::ParamTypes(), Call::ResultType(), &Call::Call};
+    const char16_t* result = Call::ResultType();
+    return {std::move(name), HostParams(paramNames, Call::ParamTypes()), cws::UnicodeString(result ? result : u""),
+            &Call::Call};
 }
 
-// A property: its getter, and its setter when writable.
+// A property read and written through methods of its class, named; indexed when it has index
+// parameters (the accessors take them first).
 struct THostProperty {
     cws::UnicodeString Name;
-    THostMember Getter;
-    THostMember Setter;  // Call nullptr: read-only
+    cws::UnicodeString Type;
+    cws::TParamArray IndexParams;
+    cws::UnicodeString ReadAccess;
+    cws::UnicodeString WriteAccess;  // empty: read-only
+    bool IsDefault = false;
 };
 
-template <auto Getter>
-THostProperty HostProperty(const char16_t* name) {
-    return {cws::UnicodeString(name), HostMethod<Getter>(u""), {}};
-}
-template <auto Getter, auto Setter>
-THostProperty HostProperty(const char16_t* name) {
-    return {cws::UnicodeString(name), HostMethod<Getter>(u""), HostMethod<Setter>(u"", {cws::UnicodeString(u"v")})};
-}
+// An operator of the class's objects, carried out by one of its methods.
+struct THostOperator {
+    cws::TTokenType Token;
+    cws::UnicodeString OperandType;
+    cws::UnicodeString UsesAccess;
+};
 
 struct THostClass {
+    explicit THostClass(cws::UnicodeString name) : Name(std::move(name)) {}
     cws::UnicodeString Name;
+    cws::UnicodeString Ancestor = cws::UnicodeString(u"TObject");
     // The parameterless constructor Create: it gives the new script object a host object of its
     // own, which goes with it.
     cws::TNativeMethod Create = nullptr;
+    // An override of the virtual destructor Destroy.
+    cws::TNativeMethod Destroy = nullptr;
     std::vector<THostMember> Methods;
     std::vector<THostProperty> Properties;
+    std::vector<THostOperator> Operators;
 };
+
+// A property whose accessors are the host's getter (and setter): hidden methods "eGet_" and
+// "eSet_" plus its name.
+template <auto Getter>
+void AddHostProperty(THostClass& host, const char16_t* name) {
+    host.Methods.push_back(HostMethod<Getter>(u"eGet_" + cws::UnicodeString(name)));
+    host.Properties.push_back({cws::UnicodeString(name), host.Methods.back().ResultType, {}, host.Methods.back().Name, {}});
+}
+template <auto Getter, auto Setter>
+void AddHostProperty(THostClass& host, const char16_t* name) {
+    AddHostProperty<Getter>(host, name);
+    host.Methods.push_back(HostMethod<Setter>(u"eSet_" + cws::UnicodeString(name), {cws::UnicodeString(u"v")}));
+    host.Properties.back().WriteAccess = host.Methods.back().Name;
+}
 
 void AdoptHostObject(cws::IScriptObj* self, std::unique_ptr<cws::THostObject> host);
 
@@ -158,9 +190,8 @@ cws::Variant CreateOwnHostObject(cws::TcwsExecution&, const cws::TExprBase&, cws
     return {};
 }
 
-// The script class for a registration table, adopted by `table`: it derives from TObject, has the
-// Create given, the methods, and for each property the accessor methods "eGet_" and "eSet_" plus
-// its name.
-cws::TClassSymbol* DeclareHostClass(cws::TSystemSymbols& system, cws::TStaticSymbolTable& table, const THostClass& host);
+// The script classes for registration tables, adopted by `table`, each after its ancestor (the
+// classes may name each other in their members whatever their order).
+void DeclareHostClasses(cws::TStaticSymbolTable& table, const std::vector<THostClass>& hosts);
 
 } // namespace plumet

@@ -4,6 +4,7 @@
 #include "script/runtime/cwsFieldExprs.h"
 #include "script/runtime/cwsScriptInterfaces.h"
 #include "script/runtime/cwsScriptObjects.h"
+#include "script/symbols/cwsBaseTypes.h"
 #include "script/symbols/cwsClassSymbols.h"
 #include "script/symbols/cwsDataSymbols.h"
 #include "script/symbols/cwsMethodSymbols.h"
@@ -17,22 +18,37 @@ namespace {
 
 TScriptObjInstance* objectIn(const Ref<IInterface>& value) { return value ? value->ScriptObject() : nullptr; }
 
+struct TDestroyedMarker {
+    TScriptObjInstance& Object;
+    ~TDestroyedMarker() { Object.MarkDestroyed(true); }
+};
+
 } // namespace
 
 TMethodSymbol* DestructorOverride(const TClassSymbol& objectClass) {
     TMethodSymbol* entry = objectClass.DestroyOverride;
-    return entry && entry->Body ? entry : nullptr;
+    return entry && (entry->Body || entry->Native) ? entry : nullptr;
 }
 
 void RunDestructor(TcwsExecution& exec, const TExprBase* callNode, TMethodSymbol& destructor, TScriptObjInstance& object) {
+    // Destroyed however the destructor ends.
+    TDestroyedMarker marker{object};
+    if (!destructor.Body) {
+        try {
+            exec.EnterCall(callNode);
+            struct TCallLeaver {
+                TcwsExecution& Exec;
+                ~TCallLeaver() { Exec.LeaveCall(); }
+            } leaver{exec};
+            destructor.Native(exec, *callNode, &object, nullptr, 0);
+        } catch (...) {
+            callNode->ConvertHostError(exec);
+        }
+        return;
+    }
     auto* body = static_cast<TcwsProcedure*>(destructor.Body);
     const int32_t selfOffset = destructor.SelfSymbol ? destructor.SelfSymbol->FrameOffset : 0;
     const bool hasSelf = destructor.SelfSymbol != nullptr;
-    // Destroyed however the destructor ends.
-    struct TDestroyedMarker {
-        TScriptObjInstance& Object;
-        ~TDestroyedMarker() { Object.MarkDestroyed(true); }
-    } marker{object};
     RunScriptCall(exec, callNode, body, destructor.ParamAllocator.CellsAllocated, 0,
                   [&](int32_t calleeBase) {
                       if (hasSelf) exec.Stack().WriteInterface(calleeBase + selfOffset, static_cast<IScriptObj*>(&object));
@@ -166,6 +182,13 @@ auto TMethodExpr::runTarget(TcwsExecution& exec, Target& t, ReadResult read) -> 
     auto* body = static_cast<TcwsProcedure*>(t.Method->Body);
     const bool destructor = Form == TMethodCallForm::mcDestructorStatic || Form == TMethodCallForm::mcDestructorVirtual;
     if (!body && t.Method->Native) {
+        if (destructor) {
+            // Destroyed however the host's destructor ends.
+            TDestroyedMarker marker{*objectIn(t.Object)};
+            runNative(exec, t);
+            if constexpr (!std::is_void_v<decltype(read(exec, 0))>) return decltype(read(exec, 0)){};
+            else return;
+        }
         Variant result = runNative(exec, t);
         if constexpr (!std::is_void_v<decltype(read(exec, 0))>) {
             // The result takes the way a script result takes: through a cell of the stack.
@@ -206,10 +229,35 @@ auto TMethodExpr::runTarget(TcwsExecution& exec, Target& t, ReadResult read) -> 
     }
 }
 
+namespace {
+
+// What a host wrote into a var parameter, as the variable's type holds it: a value that does not
+// convert is the usual conversion error.
+Variant asParamType(const Variant& value, const TParamSymbol& param) {
+    TTypeSymbol* type = param.TypeRef ? param.TypeRef->ResolvedType() : nullptr;
+    if (dynamic_cast<TBaseIntegerSymbol*>(type)) return Variant(value.toInt64());
+    if (dynamic_cast<TBaseFloatSymbol*>(type)) return Variant(value.toFloat());
+    if (dynamic_cast<TBaseBooleanSymbol*>(type)) return Variant(value.toBoolean());
+    if (dynamic_cast<TBaseStringSymbol*>(type)) return Variant(value.toText());
+    return value;
+}
+
+} // namespace
+
 Variant TMethodExpr::runNative(TcwsExecution& exec, Target& t) {
+    // A var parameter reaches the host as its value; what the host leaves there is written back
+    // once the call is done.
     std::vector<Variant> args;
+    std::vector<Ref<IDataContext>> references(Args.size());
     args.reserve(Args.size());
-    for (TTypedExpr* arg : Args) args.push_back(arg->ComputeVariant(exec));
+    for (size_t i = 0; i < Args.size(); ++i) {
+        if (i < pushList_.size() && pushList_[i].Kind == TPushKind::pkReference) {
+            references[i] = static_cast<TDataExpr*>(Args[i])->LocateDataFollowing(exec);
+            args.push_back(references[i]->ReadVariant(0));
+        } else {
+            args.push_back(Args[i]->ComputeVariant(exec));
+        }
+    }
     IScriptObj* self = t.Self ? t.Self->ScriptObject() : nullptr;
     struct TCallLeaver {
         TcwsExecution& Exec;
@@ -218,9 +266,15 @@ Variant TMethodExpr::runNative(TcwsExecution& exec, Target& t) {
     // A host failure is a script error at this call, placed once the call has been left, as for
     // built-in routines.
     try {
-        exec.EnterCall(this);
-        TCallLeaver leaver{exec};
-        return t.Method->Native(exec, *this, self, args.data(), args.size());
+        Variant result;
+        {
+            exec.EnterCall(this);
+            TCallLeaver leaver{exec};
+            result = t.Method->Native(exec, *this, self, args.data(), args.size());
+        }
+        for (size_t i = 0; i < references.size(); ++i)
+            if (references[i]) references[i]->WriteVariant(0, asParamType(args[i], *Routine->Param(i)));
+        return result;
     } catch (...) {
         ConvertHostError(exec);
     }

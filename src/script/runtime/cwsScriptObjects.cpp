@@ -55,6 +55,9 @@ TScriptObjInstance::~TScriptObjInstance() {
 
 void TScriptObjInstance::ClearCells() {
     TScriptObj::ClearCells();
+    // A host container of the object may hold objects too (a list holding itself).
+    ownedExternal_.reset();
+    externalObject_ = nullptr;
     class_ = nullptr;
 }
 
