@@ -19,11 +19,15 @@ namespace plumet {
 
 using cws::UnicodeString;
 
-void FailNoHostObject() { throw cws::Exception(u"Object not instantiated"); }
+void FailNoHostObject(cws::IScriptObj* self) {
+    if (!self || !self->ObjectClass()) throw cws::Exception(u"Object not instantiated");
+    // An object made by a constructor that gives it no host object, TObject's for instance.
+    throw cws::Exception(u"Object of class \"" + self->ObjectClass()->Name + u"\" has no host object");
+}
 
 void AdoptHostObject(cws::IScriptObj* self, std::unique_ptr<cws::THostObject> host) {
     cws::TScriptObjInstance* object = self ? self->ScriptObject() : nullptr;
-    if (!object) FailNoHostObject();
+    if (!object) FailNoHostObject(self);
     object->AdoptExternalObject(std::move(host));
 }
 

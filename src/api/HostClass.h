@@ -39,6 +39,37 @@ struct THostValue<int32_t> {
 };
 
 template <>
+struct THostValue<int64_t> {
+    static constexpr const char16_t* ScriptType = u"Integer";
+    static int64_t FromScript(const cws::Variant& v) { return v.toInt64(); }
+    static cws::Variant ToScript(int64_t value) { return cws::Variant(value); }
+};
+
+// A host Boolean that scripts see as a Boolean.
+struct TScriptBoolean {
+    TScriptBoolean(bool value) : Value(value) {}  // NOLINT: converts like the bool it stands for
+    operator bool() const { return Value; }       // NOLINT
+    bool Value;
+};
+
+template <>
+struct THostValue<TScriptBoolean> {
+    static constexpr const char16_t* ScriptType = u"Boolean";
+    static TScriptBoolean FromScript(const cws::Variant& v) { return v.toBoolean(); }
+    static cws::Variant ToScript(TScriptBoolean value) { return cws::Variant(value.Value); }
+};
+
+// A script object held by the host, nil as null.
+template <>
+struct THostValue<cws::Ref<cws::IInterface>> {
+    static constexpr const char16_t* ScriptType = u"TObject";
+    static cws::Ref<cws::IInterface> FromScript(const cws::Variant& v) {
+        return cws::Ref<cws::IInterface>(v.tag() == cws::varUnknown ? v.interfacePayload() : nullptr);
+    }
+    static cws::Variant ToScript(const cws::Ref<cws::IInterface>& value) { return cws::Variant(value.get()); }
+};
+
+template <>
 struct THostValue<bool> {
     static constexpr const char16_t* ScriptType = u"Variant";
     static bool FromScript(const cws::Variant& v) { return v.toBoolean(); }
@@ -63,11 +94,11 @@ struct THostValue<TPoint> {
 void DeclarePointRecord(cws::TSystemSymbols& system, cws::TStaticSymbolTable& table);
 
 // The host object a call runs on: the script object's external object, of the class registered.
-[[noreturn]] void FailNoHostObject();
+[[noreturn]] void FailNoHostObject(cws::IScriptObj* self);
 template <class Host>
 Host& HostObjectOf(cws::IScriptObj* self) {
     auto* host = self ? dynamic_cast<Host*>(self->ExternalObject()) : nullptr;
-    if (!host) FailNoHostObject();
+    if (!host) FailNoHostObject(self);
     return *host;
 }
 
@@ -86,16 +117,16 @@ THostMember HostHandler(const char16_t* name, std::initializer_list<const char16
 
 namespace detail {
 
-// What a member function of R(A...) needs, whatever its constness.
+// What a host function of R(A...) needs, whatever its form.
 template <class R, class... A>
 struct THostSignature {
-    template <class Object, class Member, size_t... I>
-    static cws::Variant invoke(Object& host, Member member, cws::Variant* args, std::index_sequence<I...>) {
+    template <class Function, size_t... I>
+    static cws::Variant invoke(Function&& function, cws::Variant* args, std::index_sequence<I...>) {
         if constexpr (std::is_void_v<R>) {
-            (host.*member)(THostValue<std::decay_t<A>>::FromScript(args[I])...);
+            function(THostValue<std::decay_t<A>>::FromScript(args[I])...);
             return {};
         } else {
-            return THostValue<std::decay_t<R>>::ToScript((host.*member)(THostValue<std::decay_t<A>>::FromScript(args[I])...));
+            return THostValue<std::decay_t<R>>::ToScript(function(THostValue<std::decay_t<A>>::FromScript(args[I])...));
         }
     }
     static std::vector<const char16_t*> ParamTypes() { return {THostValue<std::decay_t<A>>::ScriptType...}; }
@@ -111,14 +142,25 @@ struct THostCall;
 template <class Host, class R, class... A, R (Host::*Member)(A...)>
 struct THostCall<Member> : THostSignature<R, A...> {
     static cws::Variant Call(cws::TcwsExecution&, const cws::TExprBase&, cws::IScriptObj* self, cws::Variant* args, size_t) {
-        return THostCall::invoke(HostObjectOf<Host>(self), Member, args, std::index_sequence_for<A...>{});
+        Host& host = HostObjectOf<Host>(self);
+        return THostCall::invoke([&](auto&&... a) { return (host.*Member)(a...); }, args, std::index_sequence_for<A...>{});
     }
 };
 
 template <class Host, class R, class... A, R (Host::*Member)(A...) const>
 struct THostCall<Member> : THostSignature<R, A...> {
     static cws::Variant Call(cws::TcwsExecution&, const cws::TExprBase&, cws::IScriptObj* self, cws::Variant* args, size_t) {
-        return THostCall::invoke(HostObjectOf<Host>(self), Member, args, std::index_sequence_for<A...>{});
+        const Host& host = HostObjectOf<Host>(self);
+        return THostCall::invoke([&](auto&&... a) { return (host.*Member)(a...); }, args, std::index_sequence_for<A...>{});
+    }
+};
+
+// A free function whose first parameter is the host object.
+template <class Host, class R, class... A, R (*Function)(Host&, A...)>
+struct THostCall<Function> : THostSignature<R, A...> {
+    static cws::Variant Call(cws::TcwsExecution&, const cws::TExprBase&, cws::IScriptObj* self, cws::Variant* args, size_t) {
+        Host& host = HostObjectOf<Host>(self);
+        return THostCall::invoke([&](auto&&... a) { return Function(host, a...); }, args, std::index_sequence_for<A...>{});
     }
 };
 
@@ -126,7 +168,8 @@ struct THostCall<Member> : THostSignature<R, A...> {
 
 cws::TParamArray HostParams(const std::vector<cws::UnicodeString>& names, const std::vector<const char16_t*>& types);
 
-// A method entry: the script name and one parameter name per C++ parameter.
+// A method entry: the script name and one parameter name per C++ parameter (after the host
+// object, for a free function).
 template <auto Member>
 THostMember HostMethod(cws::UnicodeString name, const std::vector<cws::UnicodeString>& paramNames = {}) {
     using Call = detail::THostCall<Member>;

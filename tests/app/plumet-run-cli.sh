@@ -361,6 +361,28 @@ PAS
   [ "$(wc -c <out)" -gt 1000000 ] || fail "only $(wc -c <out) bytes shown"
   ;;
 
+string-list-files)
+  # A string list is saved as UTF-16 little-endian code units without a byte-order mark, each
+  # string ending in CR LF, and read back the same way; a file that cannot be opened is a run-time
+  # error of the call.
+  cat >files.pas <<'PAS'
+var list := TStringList.Create;
+list.Add('a');
+list.Add('é€');
+list.SaveToFile('list.txt');
+var back := TStringList.Create;
+back.LoadFromFile('list.txt');
+PrintLn(back.Count);
+PrintLn(back[1] = list[1]);
+back.LoadFromFile('missing/none.txt');
+PAS
+  run files.pas
+  expect_status 2
+  expect_file list.txt 'a\000\r\000\n\000\351\000\254\040\r\000\n\000'
+  tail -n 2 out | tr -d '\r' | paste -sd' ' | grep -qx '2 True' || fail "read back: $(cat out)"
+  grep -q '^Runtime Error: .*missing/none.txt.* \[line: 9, column: 6\]$' out || fail "missing file: $(cat out)"
+  ;;
+
 *)
   fail "no such check"
   ;;

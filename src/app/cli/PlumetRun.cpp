@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "api/ApiUnit.h"
+#include "api/ClassesUnit.h"
 #include "api/EditorApi.h"
 #include "api/RegExApi.h"
 #include "api/cwsComp.h"
@@ -142,6 +143,7 @@ std::optional<plumet::TRunReport> runMacro(const TCommandLine& line, const TText
         plumet::TApiUnit api(editor, regex);
         plumet::TCorvidWebScript engine;
         engine.Config.Units.push_back(api.HostUnit());
+        engine.Config.Units.push_back(plumet::ClassesHostUnit());
         engine.Config.TimeoutMilliseconds = line.TimeoutMilliseconds;
         // A macro finds the units that sit next to it.
         if (line.MacroPath != "-")

@@ -174,6 +174,28 @@ int64_t compareTextIgnoringCase(std::u16string_view a, std::u16string_view b) {
     return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
+uint64_t hashTextIgnoringCase(std::u16string_view text) {
+    // FNV-1a over the full case folding (ASCII letters in upper case), which is what the comparison
+    // above compares: a sign that folds to an ASCII letter hashes as that letter.
+    uint64_t hash = 14695981039346656037ull;
+    auto mix = [&](char16_t unit) {
+        hash = (hash ^ (unit & 0xFF)) * 1099511628211ull;
+        hash = (hash ^ (unit >> 8)) * 1099511628211ull;
+    };
+    size_t i = 0;
+    for (; i < text.size() && text[i] <= 127; ++i) mix(asciiUpper(text[i]));
+    if (i == text.size()) return hash;
+    const std::u16string_view rest = text.substr(i);
+    UErrorCode status = U_ZERO_ERROR;
+    std::u16string folded(rest.size() * 3 + 1, u'\0');
+    const int32_t length = u_strFoldCase(reinterpret_cast<UChar*>(folded.data()), int32_t(folded.size()),
+                                         reinterpret_cast<const UChar*>(rest.data()), int32_t(rest.size()),
+                                         U_FOLD_CASE_DEFAULT, &status);
+    if (U_FAILURE(status)) return hash;
+    for (int32_t k = 0; k < length; ++k) mix(folded[size_t(k)] <= 127 ? asciiUpper(folded[size_t(k)]) : folded[size_t(k)]);
+    return hash;
+}
+
 int64_t compareOrdinal(std::u16string_view a, std::u16string_view b) {
     const size_t common = std::min(a.size(), b.size());
     for (size_t i = 0; i < common; ++i)

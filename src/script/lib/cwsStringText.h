@@ -35,6 +35,8 @@ UnicodeString reverseCodePoints(std::u16string_view text);
 // Code units compare with ASCII letters folded to upper case; from the first differing pair with
 // a unit above 127 on, Unicode case-insensitive comparison decides. A prefix sorts first.
 int64_t compareTextIgnoringCase(std::u16string_view a, std::u16string_view b);
+// Equal for texts that compare equal above.
+uint64_t hashTextIgnoringCase(std::u16string_view text);
 // Ordinal code-unit comparison: the difference of the first differing units, else of the lengths.
 int64_t compareOrdinal(std::u16string_view a, std::u16string_view b);
 // Collation of the user's default locale, case-sensitive: -1, 0 or 1.

@@ -5,6 +5,7 @@
 #include "script/runtime/cwsExprs.h"
 #include "script/runtime/cwsProgram.h"
 #include "script/runtime/cwsScriptObjects.h"
+#include "script/util/cwsFileSystem.h"
 #include "script/util/cwsXPlatform.h"
 
 namespace cws {
@@ -34,6 +35,11 @@ Ref<IInterface>& TcwsExecution::HostInstance(const void* key) {
     for (auto& [owner, instance] : hostInstances_)
         if (owner == key) return instance;
     return hostInstances_.emplace_back(key, nullptr).second;
+}
+
+IcwsFileSystem& TcwsExecution::FileSystem() {
+    if (!fileSystem_) fileSystem_ = Ref<IcwsFileSystem>(new TcwsOSFileSystem());
+    return *fileSystem_;
 }
 
 TcwsFormatSettings& TcwsExecution::FormatSettings() {

@@ -21,6 +21,7 @@ class TcwsMainProgram;
 class TScriptObj;
 class TScriptObjInstance;
 class TMethodSymbol;
+class IcwsFileSystem;
 
 // Set by break, continue and exit; the enclosing statements look at it after each statement.
 // esRaise: a script raise travelling up through statements (the exception waits on the execution);
@@ -137,6 +138,9 @@ public:
     // found by the key the unit chooses; empty until the unit stores one. Kept with the execution.
     Ref<IInterface>& HostInstance(const void* key);
 
+    // The files scripts read and write: the operating system's, made on first use.
+    IcwsFileSystem& FileSystem();
+
 protected:
     void resetCallStack() noexcept;
     [[noreturn]] void raiseStopped(const TExprBase& expr);
@@ -163,6 +167,7 @@ protected:
     TScriptObj* lastLive_ = nullptr;
     int64_t liveCount_ = 0;
     std::unique_ptr<TcwsFormatSettings> formatSettings_;
+    Ref<IcwsFileSystem> fileSystem_;
 };
 
 } // namespace cws
