@@ -4,15 +4,7 @@
 #include "api/HostClass.h"
 #include "api/RegExApi.h"
 #include "editor/EditorCommands.h"
-#include "script/lib/cwsSystemUnit.h"
-#include "script/runtime/cwsDataContext.h"
-#include "script/runtime/cwsExecution.h"
-#include "script/runtime/cwsScriptObjects.h"
-#include "script/symbols/cwsClassSymbols.h"
-#include "script/symbols/cwsDataSymbols.h"
-#include "script/symbols/cwsSymbolTable.h"
 
-#include <tuple>
 
 namespace plumet {
 
@@ -211,44 +203,17 @@ THostClass regexClass() {
 
 } // namespace
 
-TApiUnit::TApiUnit(TEditorApi& editor, TRegExApi& regex) : editor_(editor), regex_(regex) {}
-
-cws::TcwsHostUnit TApiUnit::HostUnit() {
-    cws::TcwsHostUnit unit;
-    unit.Name = UnicodeString(u"Api");
-    unit.Build = [this](cws::TSystemSymbols& system) { return build(system); };
-    return unit;
-}
-
-cws::Ref<cws::TStaticSymbolTable> TApiUnit::build(cws::TSystemSymbols& system) {
-    auto table = cws::makeRef<cws::TStaticSymbolTable>(&system.Table());
-    DeclarePointRecord(system, *table);
-    DeclareHostClasses(*table, {editorClass(), regexClass()});
-    auto* editor = static_cast<cws::TClassSymbol*>(table->LookupOwn(u"TEditorApi"));
-    auto* regex = static_cast<cws::TClassSymbol*>(table->LookupOwn(u"TRegExApi"));
-    for (const TApiConstant& constant : kApiConstants) {
-        auto cell = cws::makeRef<cws::TDataContext>(1);
-        cell->WriteInteger(0, constant.Value);
-        table->Adopt(cws::makeRef<cws::TConstSymbol>(constant.Name, system.Types().TypInteger,
-                                                     cws::Ref<cws::IDataContext>(cell.get())).get());
-    }
-    for (auto [name, cls, handler] : {std::tuple{u"Editor", editor, &editor_}, std::tuple{u"RegEx", regex, &regex_}}) {
-        auto instance = cws::makeRef<cws::TExternalClassVarSymbol>(name, cls, handler);
-        instance->ReadOnly = true;
-        table->Adopt(instance.get());
-    }
-    return table;
-}
-
-bool TApiUnit::TInstance::Read(cws::TcwsExecution& exec, const cws::TExternalClassVarSymbol& variable, cws::Variant& value) {
-    cws::Ref<cws::IInterface>& instance = exec.HostInstance(&host_);
-    if (!instance) {
-        auto* object = new cws::TScriptObjInstance(static_cast<cws::TClassSymbol*>(variable.TypeRef), &exec);
-        object->SetExternalObject(&host_);
-        instance = cws::Ref<cws::IInterface>(static_cast<cws::IScriptObj*>(object));
-    }
-    value = cws::Variant(instance.get());
-    return true;
+TApiUnit::TApiUnit(TEditorApi& editor, TRegExApi& regex) : unit_(UnicodeString(u"Api")) {
+    unit_.Records = {{u"TPoint", {{u"X", u"Integer"}, {u"Y", u"Integer"}}}};
+    unit_.Classes = {editorClass(), regexClass()};
+    for (const TApiConstant& constant : kApiConstants)
+        unit_.Constants.push_back({constant.Name, u"Integer", cws::Variant(constant.Value)});
+    // Each compilation gets its own instances: a run wraps the host objects in script objects of
+    // its own.
+    unit_.OnAfterInitUnitTable = [&editor, &regex](THostUnit& unit) {
+        unit.RegisterInstance(u"Editor", u"TEditorApi", editor);
+        unit.RegisterInstance(u"RegEx", u"TRegExApi", regex);
+    };
 }
 
 } // namespace plumet

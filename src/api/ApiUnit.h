@@ -3,8 +3,7 @@
 // compilation; each run gets its own script objects, all wrapping the same host objects.
 #pragma once
 
-#include "script/compiler/cwsCompiler.h"
-#include "script/runtime/cwsExternalVarExprs.h"
+#include "api/HostUnit.h"
 
 namespace plumet {
 
@@ -17,24 +16,10 @@ public:
     TApiUnit(TEditorApi& editor, TRegExApi& regex);
 
     // The unit as the engine's configuration offers it.
-    cws::TcwsHostUnit HostUnit();
+    cws::TcwsHostUnit HostUnit() { return unit_.HostUnit(); }
 
 private:
-    // An instance: read-only, the run's script object wrapping the one host object.
-    class TInstance final : public cws::IExternalVariableHandler {
-    public:
-        explicit TInstance(cws::THostObject& host) : host_(host) {}
-        bool Read(cws::TcwsExecution& exec, const cws::TExternalClassVarSymbol& variable, cws::Variant& value) override;
-        bool Write(cws::TcwsExecution&, const cws::TExternalClassVarSymbol&, const cws::Variant&) override { return false; }
-
-    private:
-        cws::THostObject& host_;
-    };
-
-    cws::Ref<cws::TStaticSymbolTable> build(cws::TSystemSymbols& system);
-
-    TInstance editor_;
-    TInstance regex_;
+    THostUnit unit_;
 };
 
 } // namespace plumet

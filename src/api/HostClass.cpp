@@ -14,6 +14,7 @@
 #include "script/symbols/cwsRecordSymbols.h"
 #include "script/symbols/cwsSymbolTable.h"
 #include "script/util/cwsExceptions.h"
+#include "script/util/cwsFormat.h"
 
 namespace plumet {
 
@@ -36,15 +37,6 @@ cws::Variant THostValue<TPoint>::ToScript(TPoint value) {
     cells->WriteInteger(0, value.X);
     cells->WriteInteger(1, value.Y);
     return cws::Variant(static_cast<cws::IInterface*>(cells.get()));
-}
-
-void DeclarePointRecord(cws::TSystemSymbols& system, cws::TStaticSymbolTable& table) {
-    auto record = cws::makeRef<cws::TRecordSymbol>(UnicodeString(u"TPoint"));
-    for (const char16_t* name : {u"X", u"Y"})
-        record->AdoptField(cws::makeRef<cws::TFieldSymbol>(name, system.Types().TypInteger, cws::TcwsVisibility::cvPublic));
-    table.Adopt(record.get());
-    cws::TcwsCompileMessageList unused;
-    record->VerifyComplete(unused);
 }
 
 THostMember HostHandler(const char16_t* name, std::initializer_list<const char16_t*> params, const char16_t* resultType,
@@ -80,20 +72,25 @@ cws::TMethodKind kindOf(const THostMember& member) {
     return member.ResultType.isEmpty() ? cws::TMethodKind::mkProcedure : cws::TMethodKind::mkFunction;
 }
 
-cws::TMethodSymbol* methodNamed(const cws::TClassSymbol& cls, const UnicodeString& name) {
+// A member a property or operator names: "<format>" with the name when the class has none.
+cws::TMethodSymbol* methodNamed(const cws::TClassSymbol& cls, const UnicodeString& name, const char16_t* format) {
     for (const cws::TClassSymbol* type = &cls; type; type = type->Parent())
         if (auto* method = dynamic_cast<cws::TMethodSymbol*>(type->Members()->LookupOwn(name.view()))) return method;
-    assert(false && "a host property or operator names a method of its class");
-    return nullptr;
+    const cws::Variant args[] = {cws::Variant(name)};
+    throw cws::Exception(cws::Format(format, args));
 }
 
 void declareProperty(cws::TStaticSymbolTable& table, cws::TClassSymbol& cls, const THostProperty& property) {
+    if (property.Type.isEmpty()) {
+        const cws::Variant args[] = {cws::Variant(property.Name), cws::Variant(cls.Name)};
+        throw cws::Exception(cws::Format(u"DataType not specified for property \"%s\" of class \"%s\"", args));
+    }
     auto symbol = cws::makeRef<cws::TPropertySymbol>(property.Name, cws::ResolveResultType(table, property.Type.view()),
                                                      cws::TcwsVisibility::cvPublic);
     cws::BuildParams(table, property.IndexParams,
                      [&](cws::Ref<cws::TParamSymbol> param) { symbol->AppendIndexParam(std::move(param)); });
-    symbol->Reader = methodNamed(cls, property.ReadAccess);
-    if (!property.WriteAccess.isEmpty()) symbol->Writer = methodNamed(cls, property.WriteAccess);
+    symbol->Reader = methodNamed(cls, property.ReadAccess, u"ReadAccess \"%s\" not found");
+    if (!property.WriteAccess.isEmpty()) symbol->Writer = methodNamed(cls, property.WriteAccess, u"WriteAccess \"%s\" not found");
     cls.AdoptProperty(symbol);
     if (property.IsDefault) cls.DefaultIndexedProperty = symbol.get();
 }
@@ -101,11 +98,13 @@ void declareProperty(cws::TStaticSymbolTable& table, cws::TClassSymbol& cls, con
 void declareOperator(cws::TStaticSymbolTable& table, cws::TClassSymbol& cls, const THostOperator& op) {
     auto symbol = cws::makeRef<cws::TClassOperatorSymbol>(op.Token);
     symbol->TypeRef = cws::ResolveResultType(table, op.OperandType.view());
-    symbol->UsesRoutine = methodNamed(cls, op.UsesAccess);
+    symbol->UsesRoutine = methodNamed(cls, op.UsesAccess, u"UsesAccess \"%s\" not found");
     cls.AdoptOperator(symbol);
 }
 
-void declareMembers(cws::TStaticSymbolTable& table, cws::TClassSymbol& cls, const THostClass& host) {
+} // namespace
+
+void DeclareHostClassMembers(cws::TStaticSymbolTable& table, cws::TClassSymbol& cls, const THostClass& host) {
     using cws::TMethodKind;
     if (host.Create) declareMethod(table, cls, TMethodKind::mkConstructor, {UnicodeString(u"Create"), {}, {}, host.Create});
     if (host.Destroy)
@@ -114,25 +113,6 @@ void declareMembers(cws::TStaticSymbolTable& table, cws::TClassSymbol& cls, cons
     for (const THostMember& member : host.Methods) declareMethod(table, cls, kindOf(member), member);
     for (const THostProperty& property : host.Properties) declareProperty(table, cls, property);
     for (const THostOperator& op : host.Operators) declareOperator(table, cls, op);
-}
-
-} // namespace
-
-void DeclareHostClasses(cws::TStaticSymbolTable& table, const std::vector<THostClass>& hosts) {
-    std::vector<cws::TClassSymbol*> classes;
-    for (const THostClass& host : hosts) {
-        auto cls = cws::makeRef<cws::TClassSymbol>(host.Name);
-        table.Adopt(cls.get());
-        classes.push_back(cls.get());
-    }
-    for (size_t i = 0; i < hosts.size(); ++i) {
-        cws::TSymbol* ancestor = table.LookupScoped(hosts[i].Ancestor.view(), cws::TcwsVisibility::cvMagic);
-        assert(dynamic_cast<cws::TClassSymbol*>(ancestor) && "a host class descends from a class declared before it");
-        classes[i]->SetParent(*static_cast<cws::TClassSymbol*>(ancestor));
-    }
-    for (size_t i = 0; i < hosts.size(); ++i) declareMembers(table, *classes[i], hosts[i]);
-    cws::TcwsCompileMessageList unused;
-    for (cws::TClassSymbol* cls : classes) cls->VerifyComplete(unused);
 }
 
 } // namespace plumet

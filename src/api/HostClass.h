@@ -21,7 +21,6 @@
 namespace cws {
 class TClassSymbol;
 class TStaticSymbolTable;
-class TSystemSymbols;
 class TcwsExecution;
 } // namespace cws
 
@@ -90,8 +89,6 @@ struct THostValue<TPoint> {
     static cws::Variant ToScript(TPoint value);
 };
 
-// The record TPoint (X, Y: Integer), adopted by `table`.
-void DeclarePointRecord(cws::TSystemSymbols& system, cws::TStaticSymbolTable& table);
 
 // The host object a call runs on: the script object's external object, of the class registered.
 [[noreturn]] void FailNoHostObject(cws::IScriptObj* self);
@@ -233,8 +230,7 @@ cws::Variant CreateOwnHostObject(cws::TcwsExecution&, const cws::TExprBase&, cws
     return {};
 }
 
-// The script classes for registration tables, adopted by `table`, each after its ancestor (the
-// classes may name each other in their members whatever their order).
-void DeclareHostClasses(cws::TStaticSymbolTable& table, const std::vector<THostClass>& hosts);
+// The members of a host class, added to its class symbol once the symbol has its ancestor.
+void DeclareHostClassMembers(cws::TStaticSymbolTable& table, cws::TClassSymbol& cls, const THostClass& host);
 
 } // namespace plumet
