@@ -2,9 +2,9 @@
 
 #include "script/runtime/cwsCallSequence.h"
 #include "script/runtime/cwsFieldExprs.h"
+#include "script/runtime/cwsProgramInfo.h"
 #include "script/runtime/cwsScriptInterfaces.h"
 #include "script/runtime/cwsScriptObjects.h"
-#include "script/symbols/cwsBaseTypes.h"
 #include "script/symbols/cwsClassSymbols.h"
 #include "script/symbols/cwsDataSymbols.h"
 #include "script/symbols/cwsMethodSymbols.h"
@@ -229,21 +229,6 @@ auto TMethodExpr::runTarget(TcwsExecution& exec, Target& t, ReadResult read) -> 
     }
 }
 
-namespace {
-
-// What a host wrote into a var parameter, as the variable's type holds it: a value that does not
-// convert is the usual conversion error.
-Variant asParamType(const Variant& value, const TParamSymbol& param) {
-    TTypeSymbol* type = param.TypeRef ? param.TypeRef->ResolvedType() : nullptr;
-    if (dynamic_cast<TBaseIntegerSymbol*>(type)) return Variant(value.toInt64());
-    if (dynamic_cast<TBaseFloatSymbol*>(type)) return Variant(value.toFloat());
-    if (dynamic_cast<TBaseBooleanSymbol*>(type)) return Variant(value.toBoolean());
-    if (dynamic_cast<TBaseStringSymbol*>(type)) return Variant(value.toText());
-    return value;
-}
-
-} // namespace
-
 Variant TMethodExpr::runNative(TcwsExecution& exec, Target& t) {
     // A var parameter reaches the host as its value; what the host leaves there is written back
     // once the call is done.
@@ -273,7 +258,7 @@ Variant TMethodExpr::runNative(TcwsExecution& exec, Target& t) {
             result = t.Method->Native(exec, *this, self, args.data(), args.size());
         }
         for (size_t i = 0; i < references.size(); ++i)
-            if (references[i]) references[i]->WriteVariant(0, asParamType(args[i], *Routine->Param(i)));
+            if (references[i]) references[i]->WriteVariant(0, AsTypeValue(args[i], Routine->Param(i)->TypeRef));
         return result;
     } catch (...) {
         ConvertHostError(exec);

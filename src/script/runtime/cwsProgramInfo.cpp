@@ -22,17 +22,7 @@
 
 namespace cws {
 
-namespace {
-
-[[noreturn]] void fail(std::u16string_view format, std::initializer_list<Variant> args) {
-    throw Exception(Format(format, std::span<const Variant>(args.begin(), args.size())));
-}
-
-UnicodeString typeText(const TTypeSymbol* type) { return type ? type->ShortText() : UnicodeString(u"nil"); }
-
-// A value as a variable of the type holds it: a value that does not convert is the usual
-// conversion error.
-Variant asTypeValue(const Variant& value, const TTypeSymbol* type) {
+Variant AsTypeValue(const Variant& value, const TTypeSymbol* type) {
     const TTypeSymbol* core = type ? type->ResolvedType() : nullptr;
     if (dynamic_cast<const TBaseIntegerSymbol*>(core) || dynamic_cast<const TEnumerationSymbol*>(core))
         return Variant(value.toInt64());
@@ -41,6 +31,14 @@ Variant asTypeValue(const Variant& value, const TTypeSymbol* type) {
     if (dynamic_cast<const TBaseStringSymbol*>(core)) return Variant(value.toText());
     return value;
 }
+
+namespace {
+
+[[noreturn]] void fail(std::u16string_view format, std::initializer_list<Variant> args) {
+    throw Exception(Format(format, std::span<const Variant>(args.begin(), args.size())));
+}
+
+UnicodeString typeText(const TTypeSymbol* type) { return type ? type->ShortText() : UnicodeString(u"nil"); }
 
 std::vector<Variant> readCells(IDataContext& data, int64_t count) {
     std::vector<Variant> cells;
@@ -60,7 +58,7 @@ public:
     std::vector<Variant> Data() override { return readCells(*data_, type_->CellCount); }
     void SetValue(const Variant& value) override {
         if (type_->CellCount != 1) fail(u"To write values of type \"%s\" use .Data", {Variant(typeText(type_))});
-        data_->WriteVariant(0, asTypeValue(value, type_));
+        data_->WriteVariant(0, AsTypeValue(value, type_));
     }
     void SetData(std::span<const Variant> cells) override {
         if (int64_t(cells.size()) != type_->CellCount)
@@ -312,9 +310,9 @@ void TInfoFunc::pushArguments(TExecutionStack& stack, int32_t calleeBase, std::s
         TParamSymbol* param = routine_->Param(i);
         const int32_t cell = calleeBase + param->FrameOffset;
         if (param->PassingMode() == TParamPassing::ppVar || dynamic_cast<TByRefParamSymbol*>(param))
-            stack.WriteInterface(cell, stack.VariantContext(asTypeValue(arguments[i], param->TypeRef)).get());
+            stack.WriteInterface(cell, stack.VariantContext(AsTypeValue(arguments[i], param->TypeRef)).get());
         else
-            stack.WriteVariant(cell, asTypeValue(arguments[i], param->TypeRef));
+            stack.WriteVariant(cell, AsTypeValue(arguments[i], param->TypeRef));
     }
     auto* method = dynamic_cast<TMethodSymbol*>(routine_);
     if (TDataSymbol* self = method ? method->SelfSymbol : nullptr) {
@@ -469,7 +467,7 @@ Ref<IDataContext> TProgramInfo::ParamContext(int64_t index) const {
 
 void TProgramInfo::SetResultVariant(const Variant& value) {
     if (!result_) throw Exception(Format(u"Variable \"%s\" not found", std::span<const Variant>({Variant(UnicodeString(u"Result"))})));
-    result_->WriteVariant(0, asTypeValue(value, RoutineSymbol->ResultType()));
+    result_->WriteVariant(0, AsTypeValue(value, RoutineSymbol->ResultType()));
 }
 
 } // namespace cws

@@ -67,6 +67,10 @@ protected:
     Ref<IDataContext> data_;
 };
 
+// A value as a variable of the type holds it (a host's write into a script variable): a value that
+// does not convert raises the usual conversion error.
+Variant AsTypeValue(const Variant& value, const TTypeSymbol* type);
+
 // The accessor for a value of the type, chosen by the kind of type.
 Ref<IInfo> CreateInfo(TProgramInfo& info, TTypeSymbol* type, Ref<IDataContext> data);
 
