@@ -23,7 +23,18 @@ cws::UnicodeString TRunReport::MessageText() const {
     return text;
 }
 
-TRunReport RunMacro(TCorvidWebScript& engine, TEditorApi& editor, int32_t notationIndex, const cws::UnicodeString& macro) {
+void TRunStopper::RequestStop() {
+    std::lock_guard<std::mutex> lock(lock_);
+    if (running_) running_->RequestStop();
+}
+
+void TRunStopper::attach(cws::IcwsProgramExecution* execution) {
+    std::lock_guard<std::mutex> lock(lock_);
+    running_ = execution;
+}
+
+TRunReport RunMacro(TCorvidWebScript& engine, TEditorApi& editor, int32_t notationIndex, const cws::UnicodeString& macro,
+                    TRunStopper* stopper) {
     if (notationIndex < 0 || notationIndex > 2)
         throw cws::ERangeError(u"Invalid notation. [" + cws::intToText(notationIndex) + u"]");
     editor.SetNotation(notationIndex + 1);
@@ -33,7 +44,15 @@ TRunReport RunMacro(TCorvidWebScript& engine, TEditorApi& editor, int32_t notati
         report.Messages = program->CompileMessages().InfoText();
         report.CompileErrors = true;
     } else {
-        cws::Ref<cws::IcwsProgramExecution> execution = program->RunNewExecution(0);
+        cws::Ref<cws::IcwsProgramExecution> execution = program->NewExecution();
+        if (stopper) stopper->attach(execution.get());
+        struct TDetach {
+            TRunStopper* Stopper;
+            ~TDetach() {
+                if (Stopper) Stopper->attach(nullptr);
+            }
+        } detach{stopper};
+        execution->RunToEnd(0);
         cws::UnicodeString runText = execution->RunMessages().InfoText();
         if (!runText.isEmpty()) report.Messages = runText + u"\r\n";
         report.RunErrors = execution->RunMessages().ErrorTotal() > 0;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string_view>
 
 #include "script/util/cwsRefCounted.h"
@@ -37,8 +38,23 @@ struct TRunReport {
     cws::UnicodeString MessageText() const;
 };
 
+// Lets another thread stop the run in progress (the window's Stop). A stop asked for before the
+// execution runs is lost, so the asker repeats it until the run is over.
+class TRunStopper {
+public:
+    void RequestStop();
+
+private:
+    friend TRunReport RunMacro(TCorvidWebScript&, TEditorApi&, int32_t, const cws::UnicodeString&, TRunStopper*);
+    void attach(cws::IcwsProgramExecution* execution);
+
+    std::mutex lock_;
+    cws::IcwsProgramExecution* running_ = nullptr;
+};
+
 // notationIndex: 0 Markdown-style, 1 PukiWiki-style, 2 Text; any other raises ERangeError
 // "Invalid notation. [%d]" before anything else happens.
-TRunReport RunMacro(TCorvidWebScript& engine, TEditorApi& editor, int32_t notationIndex, const cws::UnicodeString& macro);
+TRunReport RunMacro(TCorvidWebScript& engine, TEditorApi& editor, int32_t notationIndex, const cws::UnicodeString& macro,
+                    TRunStopper* stopper = nullptr);
 
 } // namespace plumet

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+#include <Qsci/qsciscintilla.h>
+
+#include "api/ApiUnit.h"
+#include "api/ClassesUnit.h"
+#include "api/EditorApi.h"
+#include "api/RegExApi.h"
+#include "api/cwsComp.h"
+#include "app/RunCommand.h"
+#include "app/gui/MainWindow.h"
+#include "app/gui/QsciEditorControl.h"
+#include "editor/MemoryEditorControl.h"
+
+using cws::UnicodeString;
+using plumet::TfrmMain;
+
+namespace {
+
+// Runs the window's macro on its page and waits for the run to end.
+bool runAndWait(TfrmMain& window, int milliseconds = 20000) {
+    window.actRun->trigger();
+    QElapsedTimer timer;
+    timer.start();
+    while (window.IsRunning() && timer.elapsed() < milliseconds) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    QApplication::processEvents();
+    return !window.IsRunning();
+}
+
+// What plumet-run shows for the macro on the page: the run command over the in-memory control.
+UnicodeString headlessMessages(const UnicodeString& macro, const UnicodeString& page) {
+    plumet::TMemoryEditorControl control;
+    control.SetText(page);
+    plumet::TEditorApi editor(control);
+    plumet::TRegExApi regex;
+    plumet::TApiUnit api(editor, regex);
+    plumet::TCorvidWebScript engine;
+    engine.Config.Units.push_back(api.HostUnit());
+    engine.Config.Units.push_back(plumet::ClassesHostUnit());
+    return plumet::RunMacro(engine, editor, 0, macro).MessageText();
+}
+
+} // namespace
+
+// F5 runs the macro off the window's thread: the page changes, the message pane shows what
+// plumet-run shows, and the whole run is one undo step.
+TEST(MainWindow, RunChangesThePageAndShowsWhatPlumetRunShows) {
+    TfrmMain window;
+    const UnicodeString macro(u"for var i := 1 to Editor.LineCount do Editor.SetLine(i, '* ' + Editor.GetLine(i));\r\n"
+                              u"PrintLn(Editor.LineCount);\r\nvar z := 0;\r\nPrintLn(1 div z);");
+    window.MacroControl().SetText(macro);
+    window.PageControl().SetText(u"a\r\nb");
+    ASSERT_TRUE(runAndWait(window));
+    EXPECT_EQ(window.PageControl().GetText(), u"* a\r\n* b") << window.MessageControl().GetText().toUtf8();
+    EXPECT_EQ(window.MessageControl().GetText(), plumet::TQsciEditorControl(*window.edtMessage).GetText());
+    plumet::TMemoryEditorControl expected;
+    expected.SetText(headlessMessages(macro, u"a\r\nb"));
+    EXPECT_EQ(window.MessageControl().GetText(), expected.GetText());
+    window.edtEditor->undo();
+    EXPECT_EQ(window.PageControl().GetText(), u"a\r\nb");
+}
+
+// Stop ends an endless loop; the page keeps what the macro changed before.
+TEST(MainWindow, StopEndsARunawayMacroAndKeepsThePage) {
+    TfrmMain window;
+    window.MacroControl().SetText(u"Editor.SetLine(1, 'changed'); while True do;");
+    window.PageControl().SetText(u"line");
+    window.actRun->trigger();
+    QTest::qWait(300);
+    ASSERT_TRUE(window.IsRunning());
+    window.actStop->trigger();
+    QElapsedTimer timer;
+    timer.start();
+    while (window.IsRunning() && timer.elapsed() < 20000) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_FALSE(window.IsRunning());
+    EXPECT_EQ(window.PageControl().GetText(), u"changed");
+    EXPECT_NE(window.MessageControl().GetText().toUtf8().find("The run was stopped"), std::string::npos);
+}
+
+// The chooser's items 0, 1, 2 are Markdown-style, PukiWiki-style and Text; the page switches at once.
+TEST(MainWindow, TheNotationChooserSwitchesThePageHighlighter) {
+    TfrmMain window;
+    const std::pair<int, plumet::TNotationKind> cases[] = {{1, plumet::nkPukiWiki}, {2, plumet::nkText}, {0, plumet::nkMarkdown}};
+    for (auto [item, kind] : cases) {
+        window.cmbNotation->setCurrentIndex(item);
+        EXPECT_EQ(window.PageControl().Highlighter(), window.HighlighterFor(kind)) << item;
+    }
+    EXPECT_EQ(window.cmbNotation->itemText(0), QStringLiteral("Markdown風"));
+}
+
+// Double-clicking a message line with a position puts the macro caret there; the first position
+// of a line wins; a line without one, or with a number beyond 32 bits, changes nothing.
+TEST(MainWindow, DoubleClickingAMessageMovesTheMacroCaret) {
+    TfrmMain window;
+    window.show();
+    window.MacroControl().SetText(u"a\r\nbb\r\nccccccccc\r\nd");
+    window.MessageControl().SetText(u"nothing here\r\nError [line: 3, column: 7] and [line: 1, column: 1]\r\n"
+                                    u"Big [line: 99999999999, column: 1]");
+    auto doubleClickLine = [&](int line) {
+        QsciScintilla& pane = *window.edtMessage;
+        const long position = pane.SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line) + 2;
+        const QPoint point(int(pane.SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0, position)),
+                           int(pane.SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0, position)) + 3);
+        QTest::mouseDClick(pane.viewport(), Qt::LeftButton, Qt::NoModifier, point);
+        QApplication::processEvents();
+    };
+    window.MacroControl().SetCaretXY({2, 2});
+    for (int line : {0, 2}) {
+        doubleClickLine(line);
+        EXPECT_EQ(window.MacroControl().CaretY(), 2);
+        EXPECT_EQ(window.MacroControl().CaretX(), 2);
+    }
+    doubleClickLine(1);
+    EXPECT_EQ(window.MacroControl().CaretY(), 3);
+    EXPECT_EQ(window.MacroControl().CaretX(), 7);
+}
+
+TEST(MainWindow, AboutNamesTheProductItsVersionAndCopyright) {
+    EXPECT_EQ(plumet::AboutText().toStdString(),
+              "Plumet Macro Editor\nVersion " PLUMET_TEST_VERSION "\nCopyright (C) 2026 The Plumet Macro Editor authors");
+    EXPECT_EQ(plumet::ChooseIconFont({QStringLiteral("Noto Sans")}), QStringLiteral("Segoe MDL2 Assets"));
+    EXPECT_EQ(plumet::ChooseIconFont({QStringLiteral("A"), QStringLiteral("Segoe Fluent Icons")}), QStringLiteral("Segoe Fluent Icons"));
+}
