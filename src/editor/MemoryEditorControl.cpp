@@ -257,6 +257,16 @@ void TMemoryEditorControl::setSingle(Pos anchor, Pos caret) {
     columnMode_ = false;
 }
 
+void TMemoryEditorControl::SetCarets(const std::vector<TCaret>& carets, size_t main) {
+    if (carets.empty()) return;
+    SelectionState state;
+    for (const TCaret& caret : carets) state.selections.push_back({clampPos(caret.Anchor), clampPos(caret.Caret)});
+    state.main = std::min(main, carets.size() - 1);
+    state_ = std::move(state);
+    columnMode_ = false;
+    normalizeSelections();
+}
+
 void TMemoryEditorControl::keepMainOnly() {
     const Selection main = mainSelection();
     setSingle(main.anchor, main.caret);

@@ -68,6 +68,10 @@ public:
         friend bool operator==(const TCaret&, const TCaret&) = default;
     };
     std::vector<TCaret> Carets() const;
+    size_t MainCaret() const { return state_.main; }
+    // Every caret with its anchor, `main` the active one: a control that keeps its own carets
+    // hands them over before a command and takes them back after it.
+    void SetCarets(const std::vector<TCaret>& carets, size_t main);
     // Columns of leading spaces one unindent removes.
     int32_t TabWidth() const { return tabWidth_; }
     void SetTabWidth(int32_t width) { tabWidth_ = width < 1 ? 1 : width; }

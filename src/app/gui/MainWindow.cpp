@@ -93,7 +93,6 @@ TfrmMain::TfrmMain()
     resize(1008, 729);
     buildPanes();
     buildToolBar();
-    macroControl_->SetHighlighter(nullptr);
     // The platform's macro-language highlighter, in the panes' font.
     auto* lexer = new QsciLexerPascal(edtMacro);
     lexer->setDefaultFont(textFont());

@@ -4,6 +4,7 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include "app/gui/HighlighterLexer.h"
 #include "app/gui/QtText.h"
 #include "editor/MemoryEditorControl.h"
 
@@ -66,9 +67,9 @@ UnicodeString TQsciEditorControl::GetText() const {
     return withCrLfBreaks(FromQString(widget_.text()).view());
 }
 
+// One undo step, like every other change.
 void TQsciEditorControl::SetText(const UnicodeString& text) {
-    widget_.setText(ToQString(withCrLfBreaks(text.view())));
-    oneEmptyLine_ = false;
+    replaceRange(0, send(QsciScintilla::SCI_GETLENGTH), withCrLfBreaks(text.view()));
     send(QsciScintilla::SCI_GOTOPOS, 0);
 }
 
@@ -92,7 +93,15 @@ void TQsciEditorControl::checkIndex(int32_t index) const {
     if (index < 0 || index >= LineCount()) throw cws::EListError("List index out of bounds (" + std::to_string(index) + ")");
 }
 
+// A read-only pane (the messages) is read-only to the user, not to the program.
 void TQsciEditorControl::replaceRange(long from, long to, const UnicodeString& text) {
+    const bool readOnly = widget_.isReadOnly();
+    if (readOnly) widget_.setReadOnly(false);
+    struct TRestore {
+        QsciScintilla& Widget;
+        bool ReadOnly;
+        ~TRestore() { Widget.setReadOnly(ReadOnly); }
+    } restore{widget_, readOnly};
     const std::string bytes = utf8Of(text);
     send(QsciScintilla::SCI_SETTARGETRANGE, from, to);
     send(QsciScintilla::SCI_REPLACETARGET, long(bytes.size()), reinterpret_cast<long>(bytes.data()));
@@ -154,8 +163,14 @@ void TQsciEditorControl::SetSelText(const UnicodeString& text) {
 // and zoom are the widget's own.
 void TQsciEditorControl::ExecuteCommand(TEditorCommand command, char16_t character, const TCommandData& data) {
     switch (command) {
-    case ecUndo: widget_.undo(); return;
-    case ecRedo: widget_.redo(); return;
+    case ecUndo:
+        widget_.undo();
+        oneEmptyLine_ = false;
+        return;
+    case ecRedo:
+        widget_.redo();
+        oneEmptyLine_ = false;
+        return;
     case ecCopy: widget_.copy(); return;
     case ecCut: widget_.cut(); return;
     case ecPaste: widget_.paste(); return;
@@ -168,21 +183,43 @@ void TQsciEditorControl::ExecuteCommand(TEditorCommand command, char16_t charact
     const UnicodeString before = GetText();
     model.SetText(before);
     if (oneEmptyLine_) model.AddLine({});
-    const long anchor = send(QsciScintilla::SCI_GETANCHOR), caret = send(QsciScintilla::SCI_GETCURRENTPOS);
-    model.SetBlockBegin(textPosOf(anchor));
-    model.SetBlockEnd(textPosOf(caret));
+    model.SetCarets(carets(), size_t(send(QsciScintilla::SCI_GETMAINSELECTION)));
     model.ExecuteCommand(command, character, data);
     const UnicodeString after = model.GetText();
     if (after != before) {
         replaceRange(0, send(QsciScintilla::SCI_GETLENGTH), after);
         oneEmptyLine_ = after.isEmpty() && model.LineCount() == 1;
     }
-    const std::vector<TMemoryEditorControl::TCaret> carets = model.Carets();
+    setCarets(model.Carets(), model.MainCaret());
+}
+
+std::vector<TMemoryEditorControl::TCaret> TQsciEditorControl::carets() const {
+    std::vector<TMemoryEditorControl::TCaret> result;
+    const long count = send(QsciScintilla::SCI_GETSELECTIONS);
+    for (long i = 0; i < count; ++i)
+        result.push_back({textPosOf(send(QsciScintilla::SCI_GETSELECTIONNCARET, i)),
+                          textPosOf(send(QsciScintilla::SCI_GETSELECTIONNANCHOR, i))});
+    return result;
+}
+
+void TQsciEditorControl::setCarets(const std::vector<TMemoryEditorControl::TCaret>& carets, size_t main) {
     for (size_t i = 0; i < carets.size(); ++i) {
-        const long c = positionOf(carets[i].Caret), a = positionOf(carets[i].Anchor);
-        if (i == 0) send(QsciScintilla::SCI_SETSELECTION, c, a);
-        else send(QsciScintilla::SCI_ADDSELECTION, c, a);
+        const long caret = positionOf(carets[i].Caret), anchor = positionOf(carets[i].Anchor);
+        if (i == 0) send(QsciScintilla::SCI_SETSELECTION, caret, anchor);
+        else send(QsciScintilla::SCI_ADDSELECTION, caret, anchor);
     }
+    if (main < carets.size()) send(QsciScintilla::SCI_SETMAINSELECTION, main);
+}
+
+void TQsciEditorControl::SetHighlighter(THighlighter* highlighter) {
+    highlighter_ = highlighter;
+    if (!highlighter) {
+        widget_.setLexer(nullptr);
+        return;
+    }
+    THighlighterLexer*& lexer = lexers_[highlighter];
+    if (!lexer) lexer = new THighlighterLexer(*highlighter, widget_.font(), &widget_);
+    widget_.setLexer(lexer);
 }
 
 void TQsciEditorControl::BeginUndoBlock() {

@@ -4,12 +4,17 @@
 #pragma once
 
 #include "editor/EditorControl.h"
+#include "editor/MemoryEditorControl.h"
+
+#include <map>
 
 class QsciScintilla;
 
 namespace plumet {
 
-class TQsciEditorControl final : public TEditorControl {
+class THighlighterLexer;
+
+class TQsciEditorControl : public TEditorControl {
 public:
     // The widget is not owned; it is set up for the contract (UTF-8, CR LF breaks).
     explicit TQsciEditorControl(QsciScintilla& widget);
@@ -42,7 +47,8 @@ public:
     void BeginUndoBlock() override;
     void EndUndoBlock() override;
 
-    void SetHighlighter(THighlighter* highlighter) override { highlighter_ = highlighter; }
+    // The page is coloured by a lexer over the highlighter, made on first use and kept.
+    void SetHighlighter(THighlighter* highlighter) override;
     THighlighter* Highlighter() const { return highlighter_; }
 
     QsciScintilla& Widget() const { return widget_; }
@@ -55,9 +61,12 @@ private:
     long lineEnd(int32_t line) const;
     void replaceRange(long from, long to, const cws::UnicodeString& text);
     void checkIndex(int32_t index) const;
+    std::vector<TMemoryEditorControl::TCaret> carets() const;
+    void setCarets(const std::vector<TMemoryEditorControl::TCaret>& carets, size_t main);
 
     QsciScintilla& widget_;
     THighlighter* highlighter_ = nullptr;
+    std::map<THighlighter*, THighlighterLexer*> lexers_;  // owned by the widget
     int32_t undoDepth_ = 0;
     // The widget cannot tell an empty text from one empty line; the contract can.
     bool oneEmptyLine_ = false;
