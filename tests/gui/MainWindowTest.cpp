@@ -3,6 +3,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <Qsci/qsciscintilla.h>
@@ -13,6 +18,7 @@
 #include "api/RegExApi.h"
 #include "api/cwsComp.h"
 #include "app/RunCommand.h"
+#include "app/gui/Document.h"
 #include "app/gui/MainWindow.h"
 #include "app/gui/QsciEditorControl.h"
 #include "editor/MemoryEditorControl.h"
@@ -125,4 +131,71 @@ TEST(MainWindow, AboutNamesTheProductItsVersionAndCopyright) {
               "Plumet Macro Editor\nVersion " PLUMET_TEST_VERSION "\nCopyright (C) 2026 The Plumet Macro Editor authors");
     EXPECT_EQ(plumet::ChooseIconFont({QStringLiteral("Noto Sans")}), QStringLiteral("Segoe MDL2 Assets"));
     EXPECT_EQ(plumet::ChooseIconFont({QStringLiteral("A"), QStringLiteral("Segoe Fluent Icons")}), QStringLiteral("Segoe Fluent Icons"));
+}
+
+namespace {
+
+std::string readBytes(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll().toStdString();
+}
+
+void writeBytes(const QString& path, const std::string& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.data(), qint64(bytes.size()));
+}
+
+// Answers the next modal question with the given button.
+void answerNextQuestion(QMessageBox::StandardButton button) {
+    QTimer::singleShot(0, [button] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        box->button(button)->click();
+    });
+}
+
+} // namespace
+
+// A page is saved as plumet-run writes it: encoding, byte-order mark and untouched breaks kept.
+TEST(MainWindow, OpenAndSaveKeepThePageByteForByte) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("page.md"));
+    writeBytes(path, "\xEF\xBB\xBF# T\xC3\xADtulo\r\nb\nc\r\n");
+    TfrmMain window;
+    ASSERT_TRUE(window.OpenPage(path));
+    EXPECT_FALSE(window.isWindowModified());
+    EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("page.md[*]")));
+    window.actSavePage->trigger();
+    EXPECT_EQ(readBytes(path), "\xEF\xBB\xBF# T\xC3\xADtulo\r\nb\nc\r\n");
+    window.PageControl().PutLine(1, u"B");
+    EXPECT_TRUE(window.isWindowModified());
+    window.actSavePage->trigger();
+    EXPECT_EQ(readBytes(path), "\xEF\xBB\xBF# T\xC3\xADtulo\r\nB\nc\r\n");
+    EXPECT_FALSE(window.isWindowModified());
+    answerNextQuestion(QMessageBox::Ok);
+    EXPECT_FALSE(window.OpenPage(folder.filePath(QStringLiteral("missing.md"))));
+    EXPECT_EQ(window.PageDocument().Path(), path);
+}
+
+// Closing over unsaved changes asks first: Cancel keeps the window, Discard lets it go; the
+// notation chosen is there again in the next window.
+TEST(MainWindow, ClosingWithUnsavedChangesAsksAndTheNotationIsRemembered) {
+    {
+        TfrmMain window;
+        window.show();
+        window.cmbNotation->setCurrentIndex(2);
+        window.PageControl().SetText(u"changed");
+        answerNextQuestion(QMessageBox::Cancel);
+        EXPECT_FALSE(window.close());
+        EXPECT_TRUE(window.isVisible());
+        answerNextQuestion(QMessageBox::Discard);
+        EXPECT_TRUE(window.close());
+    }
+    TfrmMain next;
+    EXPECT_EQ(next.cmbNotation->currentIndex(), 2);
+    EXPECT_EQ(next.PageControl().Highlighter(), next.HighlighterFor(plumet::nkText));
+    next.cmbNotation->setCurrentIndex(0);
+    next.close();
 }

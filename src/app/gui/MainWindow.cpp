@@ -2,10 +2,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QSettings>
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QStyle>
@@ -15,6 +20,7 @@
 #include <Qsci/qscilexerpascal.h>
 #include <Qsci/qsciscintilla.h>
 
+#include "app/gui/Document.h"
 #include "app/gui/MacroRunner.h"
 #include "app/gui/QsciEditorControl.h"
 #include "app/gui/QtText.h"
@@ -89,7 +95,6 @@ TfrmMain::TfrmMain()
     : synText_(std::make_unique<TTextHighlighter>()),
       synMarkdown_(std::make_unique<TMarkdownHighlighter>()),
       synPukiWiki_(std::make_unique<TPukiWikiHighlighter>()) {
-    setWindowTitle(QStringLiteral("Plumet Macro Editor"));
     resize(1008, 729);
     buildPanes();
     buildToolBar();
@@ -103,6 +108,13 @@ TfrmMain::TfrmMain()
     cmbNotationChange(0);
     runner_ = new TMacroRunner(*pageControl_, this);
     connect(runner_, &TMacroRunner::Finished, this, &TfrmMain::runFinished);
+    pageDocument_ = std::make_unique<TDocument>(*pageControl_, QStringLiteral("無題"));
+    macroDocument_ = std::make_unique<TDocument>(*macroControl_, QStringLiteral("無題のマクロ"));
+    buildFileMenu();
+    connect(edtEditor, &QsciScintilla::modificationChanged, this, &TfrmMain::updateTitle);
+    connect(edtMacro, &QsciScintilla::modificationChanged, this, &TfrmMain::updateTitle);
+    restoreSettings();
+    updateTitle();
 }
 
 TfrmMain::~TfrmMain() {
@@ -129,12 +141,14 @@ void TfrmMain::buildPanes() {
     top->addWidget(titled(QStringLiteral("Macro"), edtMacro));
     top->addWidget(titled(QStringLiteral("Editor"), edtEditor));
     top->setSizes({1008 - 16 - 8 - 487, 487});
+    splTop_ = top;
     auto* main = new QSplitter(Qt::Vertical);
     main->setHandleWidth(8);
     main->addWidget(top);
     main->addWidget(edtMessage);
     main->setSizes({729 - 31 - 8 - 153, 153});
     main->setContentsMargins(8, 0, 8, 8);
+    splMessage_ = main;
     setCentralWidget(main);
 }
 
@@ -206,6 +220,110 @@ void TfrmMain::runFinished(const QString& messages) {
     actRun->setEnabled(true);
     actStop->setEnabled(false);
     emit RunFinished();
+}
+
+void TfrmMain::buildFileMenu() {
+    QMenu* menu = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+    auto add = [&](const QString& caption, const QKeySequence& keys, auto handler) {
+        auto* action = menu->addAction(caption);
+        action->setShortcut(keys);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    actOpenPage = add(QStringLiteral("ページを開く(&O)..."), QKeySequence::Open, [this] {
+        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("ページを開く"));
+        if (!path.isEmpty()) OpenPage(path);
+    });
+    actSavePage = add(QStringLiteral("ページを保存(&S)"), QKeySequence::Save, [this] { save(*pageDocument_, false); });
+    actSavePageAs = add(QStringLiteral("ページに名前を付けて保存(&A)..."), QKeySequence::SaveAs, [this] { save(*pageDocument_, true); });
+    menu->addSeparator();
+    actOpenMacro = add(QStringLiteral("マクロを開く(&M)..."), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O), [this] {
+        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("マクロを開く"), {}, QStringLiteral("Macros (*.pas);;All files (*)"));
+        if (!path.isEmpty()) OpenMacro(path);
+    });
+    actSaveMacro = add(QStringLiteral("マクロを保存(&V)"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S), [this] { save(*macroDocument_, false); });
+    actSaveMacroAs = add(QStringLiteral("マクロに名前を付けて保存..."), QKeySequence(), [this] { save(*macroDocument_, true); });
+    menu->addSeparator();
+    add(QStringLiteral("終了(&X)"), QKeySequence::Quit, [this] { close(); });
+}
+
+bool TfrmMain::OpenPage(const QString& path) { return offerToSave(*pageDocument_) && open(*pageDocument_, path); }
+bool TfrmMain::OpenMacro(const QString& path) { return offerToSave(*macroDocument_) && open(*macroDocument_, path); }
+
+bool TfrmMain::open(TDocument& document, const QString& path) {
+    try {
+        document.Load(path);
+    } catch (const EDocumentError& e) {
+        QMessageBox::warning(this, QStringLiteral("Plumet Macro Editor"), e.Message);
+        return false;
+    }
+    updateTitle();
+    return true;
+}
+
+bool TfrmMain::save(TDocument& document, bool choosePath) {
+    QString path = document.Path();
+    if (choosePath || path.isEmpty()) {
+        path = QFileDialog::getSaveFileName(this, QStringLiteral("名前を付けて保存"), path);
+        if (path.isEmpty()) return false;
+    }
+    try {
+        document.SaveAs(path);
+    } catch (const EDocumentError& e) {
+        QMessageBox::warning(this, QStringLiteral("Plumet Macro Editor"), e.Message);
+        return false;
+    }
+    updateTitle();
+    return true;
+}
+
+bool TfrmMain::offerToSave(TDocument& document) {
+    if (!document.IsModified()) return true;
+    const auto answer = QMessageBox::question(
+        this, QStringLiteral("Plumet Macro Editor"),
+        QStringLiteral("%1 の変更を保存しますか?").arg(document.DisplayName()),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    if (answer == QMessageBox::Save) return save(document, false);
+    return answer == QMessageBox::Discard;
+}
+
+void TfrmMain::updateTitle() {
+    setWindowTitle(QStringLiteral("%1[*] — %2 — Plumet Macro Editor").arg(pageDocument_->DisplayName(), macroDocument_->DisplayName()));
+    setWindowModified(pageDocument_->IsModified() || macroDocument_->IsModified());
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    if (!offerToSave(*pageDocument_) || !offerToSave(*macroDocument_)) {
+        event->ignore();
+        return;
+    }
+    if (IsRunning()) runner_->Stop();
+    saveSettings();
+    event->accept();
+}
+
+namespace {
+
+QSettings settings() { return QSettings(QStringLiteral("Plumet"), QStringLiteral("Plumet Macro Editor")); }
+
+} // namespace
+
+void TfrmMain::restoreSettings() {
+    QSettings stored = settings();
+    if (stored.contains(QStringLiteral("geometry"))) restoreGeometry(stored.value(QStringLiteral("geometry")).toByteArray());
+    if (stored.contains(QStringLiteral("macroSplitter"))) splTop_->restoreState(stored.value(QStringLiteral("macroSplitter")).toByteArray());
+    if (stored.contains(QStringLiteral("messageSplitter")))
+        splMessage_->restoreState(stored.value(QStringLiteral("messageSplitter")).toByteArray());
+    const int notation = stored.value(QStringLiteral("notation"), 0).toInt();
+    if (notation >= 0 && notation < cmbNotation->count()) cmbNotation->setCurrentIndex(notation);
+}
+
+void TfrmMain::saveSettings() const {
+    QSettings stored = settings();
+    stored.setValue(QStringLiteral("geometry"), saveGeometry());
+    stored.setValue(QStringLiteral("macroSplitter"), splTop_->saveState());
+    stored.setValue(QStringLiteral("messageSplitter"), splMessage_->saveState());
+    stored.setValue(QStringLiteral("notation"), cmbNotation->currentIndex());
 }
 
 void TfrmMain::actAboutExecute() {

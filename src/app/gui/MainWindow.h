@@ -10,12 +10,14 @@
 #include <QStringList>
 
 class QAction;
+class QCloseEvent;
 class QComboBox;
 class QsciScintilla;
 class QSplitter;
 
 namespace plumet {
 
+class TDocument;
 class THighlighter;
 class TMacroRunner;
 class TQsciEditorControl;
@@ -44,6 +46,18 @@ public:
     QAction* actRun = nullptr;
     QAction* actStop = nullptr;
     QAction* actAbout = nullptr;
+    QAction* actOpenPage = nullptr;
+    QAction* actSavePage = nullptr;
+    QAction* actSavePageAs = nullptr;
+    QAction* actOpenMacro = nullptr;
+    QAction* actSaveMacro = nullptr;
+    QAction* actSaveMacroAs = nullptr;
+
+    // Each says what went wrong and answers false when the file could not be opened.
+    bool OpenPage(const QString& path);
+    bool OpenMacro(const QString& path);
+    TDocument& PageDocument() const { return *pageDocument_; }
+    TDocument& MacroDocument() const { return *macroDocument_; }
 
     TQsciEditorControl& MacroControl() const { return *macroControl_; }
     TQsciEditorControl& PageControl() const { return *pageControl_; }
@@ -57,6 +71,8 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Unsaved changes are offered to be saved first; the layout and notation are remembered.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildPanes();
@@ -66,6 +82,14 @@ private:
     void actAboutExecute();
     void edtMessageDblClick();
     void runFinished(const QString& messages);
+    void buildFileMenu();
+    bool open(TDocument& document, const QString& path);
+    bool save(TDocument& document, bool choosePath);
+    // False when the user cancels; otherwise the document's changes are saved or given up.
+    bool offerToSave(TDocument& document);
+    void updateTitle();
+    void restoreSettings();
+    void saveSettings() const;
 
     std::unique_ptr<TQsciEditorControl> macroControl_;
     std::unique_ptr<TQsciEditorControl> pageControl_;
@@ -74,6 +98,10 @@ private:
     std::unique_ptr<THighlighter> synMarkdown_;
     std::unique_ptr<THighlighter> synPukiWiki_;
     TMacroRunner* runner_ = nullptr;
+    std::unique_ptr<TDocument> pageDocument_;
+    std::unique_ptr<TDocument> macroDocument_;
+    QSplitter* splTop_ = nullptr;
+    QSplitter* splMessage_ = nullptr;
 };
 
 } // namespace plumet

@@ -2,13 +2,9 @@
 // from files when given. --screenshot runs the macro, saves a picture of the window and quits
 // (the README's picture is made this way).
 #include <QApplication>
-#include <QMessageBox>
 #include <QTimer>
 
-#include "app/cli/PageFile.h"
 #include "app/gui/MainWindow.h"
-#include "app/gui/QsciEditorControl.h"
-#include "app/gui/QtText.h"
 
 namespace {
 
@@ -26,24 +22,14 @@ TArguments parse(const QStringList& args) {
     return parsed;
 }
 
-// A file that cannot be read is said so, and the pane stays empty.
-void load(QWidget& window, const QString& path, plumet::TEditorControl& pane) {
-    if (path.isEmpty()) return;
-    try {
-        pane.SetText(plumet::cli::ReadTextFile(path.toStdString()).Text);
-    } catch (const std::exception& e) {
-        QMessageBox::warning(&window, window.windowTitle(), QString::fromUtf8(e.what()));
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const TArguments args = parse(QApplication::arguments());
     plumet::TfrmMain window;
-    load(window, args.Page, window.PageControl());
-    load(window, args.Macro, window.MacroControl());
+    if (!args.Page.isEmpty()) window.OpenPage(args.Page);
+    if (!args.Macro.isEmpty()) window.OpenMacro(args.Macro);
     window.show();
     if (!args.Screenshot.isEmpty()) {
         QObject::connect(&window, &plumet::TfrmMain::RunFinished, &app, [&] {
