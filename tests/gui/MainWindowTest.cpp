@@ -199,3 +199,17 @@ TEST(MainWindow, ClosingWithUnsavedChangesAsksAndTheNotationIsRemembered) {
     next.cmbNotation->setCurrentIndex(0);
     next.close();
 }
+
+// Three numberings meet here: the chooser's items 0, 1, 2 (Markdown-style, PukiWiki-style, Text)
+// reach macros as Editor.Notation 1, 2, 3, and the window's own kinds are Text 0, Markdown 1,
+// PukiWiki 2.
+TEST(MainWindow, TheChooserGivesMacrosTheirNotationNumbers) {
+    static_assert(plumet::nkText == 0 && plumet::nkMarkdown == 1 && plumet::nkPukiWiki == 2);
+    TfrmMain window;
+    window.MacroControl().SetText(u"Print(Editor.Notation);");
+    for (int item : {0, 1, 2}) {
+        window.cmbNotation->setCurrentIndex(item);
+        ASSERT_TRUE(runAndWait(window));
+        EXPECT_EQ(window.MessageControl().GetText(), UnicodeString(std::u16string(1, char16_t(u'1' + item))));
+    }
+}
