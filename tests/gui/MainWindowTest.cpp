@@ -12,11 +12,7 @@
 #include <QTest>
 #include <Qsci/qsciscintilla.h>
 
-#include "api/ApiUnit.h"
-#include "api/ClassesUnit.h"
-#include "api/EditorApi.h"
-#include "api/RegExApi.h"
-#include "api/cwsComp.h"
+#include "app/MacroHost.h"
 #include "app/RunCommand.h"
 #include "app/gui/Document.h"
 #include "app/gui/MainWindow.h"
@@ -42,13 +38,8 @@ bool runAndWait(TfrmMain& window, int milliseconds = 20000) {
 UnicodeString headlessMessages(const UnicodeString& macro, const UnicodeString& page) {
     plumet::TMemoryEditorControl control;
     control.SetText(page);
-    plumet::TEditorApi editor(control);
-    plumet::TRegExApi regex;
-    plumet::TApiUnit api(editor, regex);
-    plumet::TCorvidWebScript engine;
-    engine.Config.Units.push_back(api.HostUnit());
-    engine.Config.Units.push_back(plumet::ClassesHostUnit());
-    return plumet::RunMacro(engine, editor, 0, macro).MessageText();
+    plumet::TMacroHost host(control);
+    return plumet::RunMacro(host.Engine, host.Editor, 0, macro).MessageText();
 }
 
 } // namespace

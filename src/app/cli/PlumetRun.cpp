@@ -9,11 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "api/ApiUnit.h"
-#include "api/ClassesUnit.h"
-#include "api/EditorApi.h"
-#include "api/RegExApi.h"
-#include "api/cwsComp.h"
+#include "app/MacroHost.h"
 #include "app/RunCommand.h"
 #include "app/RunThread.h"
 #include "app/cli/ByteSink.h"
@@ -138,19 +134,15 @@ int loadInputs(const TCommandLine& line, TTextFile& macro, TTextFile& page, plum
 std::optional<plumet::TRunReport> runMacro(const TCommandLine& line, const TTextFile& macro,
                                            plumet::TMemoryEditorControl& control) {
     try {
-        plumet::TEditorApi editor(control);
-        plumet::TRegExApi regex;
-        plumet::TApiUnit api(editor, regex);
-        plumet::TCorvidWebScript engine;
-        engine.Config.Units.push_back(api.HostUnit());
-        engine.Config.Units.push_back(plumet::ClassesHostUnit());
+        plumet::TMacroHost host(control);
+        plumet::TCorvidWebScript& engine = host.Engine;
         engine.Config.TimeoutMilliseconds = line.TimeoutMilliseconds;
         // A macro finds the units that sit next to it.
         if (line.MacroPath != "-")
             engine.Config.ScriptPaths.push_back(cws::UnicodeString::fromUtf8(macroFolder(line.MacroPath)));
         std::optional<plumet::TRunReport> report;
         plumet::RunOnOwnStack(plumet::kMacroStackBytes,
-                              [&] { report = plumet::RunMacro(engine, editor, line.NotationIndex, macro.Text); });
+                              [&] { report = plumet::RunMacro(engine, host.Editor, line.NotationIndex, macro.Text); });
         return report;
     } catch (const std::bad_alloc&) {
         outOfMemory("run the macro", "", kExitRunErrors);

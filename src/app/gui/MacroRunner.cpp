@@ -3,11 +3,7 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
-#include "api/ApiUnit.h"
-#include "api/ClassesUnit.h"
-#include "api/EditorApi.h"
-#include "api/RegExApi.h"
-#include "api/cwsComp.h"
+#include "app/MacroHost.h"
 #include "app/RunCommand.h"
 #include "app/RunThread.h"
 #include "app/gui/QtControlThread.h"
@@ -17,17 +13,10 @@
 namespace plumet {
 
 struct TMacroRunner::TParts {
-    TParts(TEditorControl& page, QObject& owner)
-        : Thread(owner), Proxy(page, Thread), Editor(Proxy), Api(Editor, RegEx) {
-        Engine.Config.Units.push_back(Api.HostUnit());
-        Engine.Config.Units.push_back(ClassesHostUnit());
-    }
+    TParts(TEditorControl& page, QObject& owner) : Thread(owner), Proxy(page, Thread), Host(Proxy) {}
     TQtControlThread Thread;
     TEditorControlProxy Proxy;
-    TEditorApi Editor;
-    TRegExApi RegEx;
-    TApiUnit Api;
-    TCorvidWebScript Engine;
+    TMacroHost Host;
     TRunStopper Stopper;
     // A stop asked for while the run was still starting is asked again until it takes.
     QTimer StopRepeater;
@@ -64,7 +53,7 @@ void TMacroRunner::Start(const cws::UnicodeString& macro, int notationIndex) {
         QString messages;
         try {
             RunOnOwnStack(kMacroStackBytes, [&] {
-                TRunReport report = RunMacro(parts_->Engine, parts_->Editor, notationIndex, macro, &parts_->Stopper);
+                TRunReport report = RunMacro(parts_->Host.Engine, parts_->Host.Editor, notationIndex, macro, &parts_->Stopper);
                 messages = ToQString(report.MessageText());
             });
         } catch (const cws::Exception& e) {
