@@ -99,8 +99,8 @@ private:
         } catch (const EItemFailure&) {
             throw;
         } catch (const cws::Exception& e) {
-            throw EItemFailure(cws::Format(u"%s: \"%s\" -- %s", std::span<const Variant>(std::initializer_list<Variant>{
-                                                                   Variant(UnicodeString(itemClass)), Variant(name), Variant(e.Message())})));
+            const Variant args[] = {Variant(UnicodeString(itemClass)), Variant(name), Variant(e.Message())};
+            throw EItemFailure(cws::Format(u"%s: \"%s\" -- %s", args));
         }
     }
 

@@ -40,6 +40,13 @@ namespace {
 
 UnicodeString typeText(const TTypeSymbol* type) { return type ? type->ShortText() : UnicodeString(u"nil"); }
 
+// A number the accessor works out (a bound, a length) as an accessor of its own.
+Ref<IInfo> integerInfo(TProgramInfo& info, TTypeSymbol* type, int64_t value) {
+    auto cell = makeRef<TDataContext>(1);
+    cell->WriteInteger(0, value);
+    return CreateInfo(info, type, Ref<IDataContext>(cell.get()));
+}
+
 std::vector<Variant> readCells(IDataContext& data, int64_t count) {
     std::vector<Variant> cells;
     for (int64_t i = 0; i < count; ++i) cells.push_back(data.ReadVariant(i));
@@ -112,13 +119,12 @@ public:
     }
     Ref<IInfo> Member(const UnicodeString& name) override {
         auto* array = static_cast<TStaticArraySymbol*>(type_->ResolvedType());
-        const int64_t value = sameNames(name.view(), u"length") ? array->LastIndex - array->FirstIndex + 1
-                              : sameNames(name.view(), u"low")  ? array->FirstIndex
-                              : sameNames(name.view(), u"high") ? array->LastIndex
-                                                                : (fail(u"\"%s\" is not a member of array \"%s\"", {Variant(name), Variant(typeText(type_))}), 0);
-        auto cell = makeRef<TDataContext>(1);
-        cell->WriteInteger(0, value);
-        return CreateInfo(info_, array->IndexingType, Ref<IDataContext>(cell.get()));
+        int64_t value = 0;
+        if (sameNames(name.view(), u"length")) value = array->LastIndex - array->FirstIndex + 1;
+        else if (sameNames(name.view(), u"low")) value = array->FirstIndex;
+        else if (sameNames(name.view(), u"high")) value = array->LastIndex;
+        else fail(u"\"%s\" is not a member of array \"%s\"", {Variant(name), Variant(typeText(type_))});
+        return integerInfo(info_, array->IndexingType, value);
     }
     UnicodeString ValueText() override { return type_->LongText(); }
 };
@@ -165,9 +171,7 @@ public:
         if (sameNames(name.view(), u"low")) value = 0;
         else if (sameNames(name.view(), u"high")) value = array->ArrayLength() - 1;
         else fail(u"\"%s\" is not a member of array \"%s\"", {Variant(name), Variant(typeText(type_))});
-        auto cell = makeRef<TDataContext>(1);
-        cell->WriteInteger(0, value);
-        return CreateInfo(info_, integer, Ref<IDataContext>(cell.get()));
+        return integerInfo(info_, integer, value);
     }
     std::vector<Variant> Data() override {
         Ref<IScriptDynArray> array = requireArray();
