@@ -59,7 +59,7 @@ public:
 class THostUnit::TBuilder {
 public:
     TBuilder(THostUnit& unit, cws::TStaticSymbolTable& table)
-        : unit_(unit), table_(table), records_(unit.Records.size()), classes_(unit.Classes.size()) {}
+        : unit_(unit), table_(table), records_(unit.Records.size(), TMark::mNone), classes_(unit.Classes.size()) {}
 
     void BuildAll() {
         declareForwards();
@@ -143,7 +143,7 @@ private:
 
     // The record enters the table once complete: a member of its own type is circular.
     void buildRecord(size_t i) {
-        TMark& mark = records_[i].Mark;
+        TMark& mark = records_[i];
         const THostRecord& host = unit_.Records[i];
         if (mark == TMark::mBuilt) return;
         if (mark == TMark::mBuilding) circular(u"TcwsRecord", host.Name);
@@ -206,7 +206,7 @@ private:
 
     THostUnit& unit_;
     cws::TStaticSymbolTable& table_;
-    std::vector<TState> records_;
+    std::vector<TMark> records_;
     std::vector<TState> classes_;
 };
 

@@ -311,9 +311,10 @@ QSettings settings() { return QSettings(QStringLiteral("Plumet"), QStringLiteral
 void TfrmMain::restoreSettings() {
     QSettings stored = settings();
     if (stored.contains(QStringLiteral("geometry"))) restoreGeometry(stored.value(QStringLiteral("geometry")).toByteArray());
-    if (stored.contains(QStringLiteral("macroSplitter"))) splTop_->restoreState(stored.value(QStringLiteral("macroSplitter")).toByteArray());
-    if (stored.contains(QStringLiteral("messageSplitter")))
-        splMessage_->restoreState(stored.value(QStringLiteral("messageSplitter")).toByteArray());
+    for (auto [key, splitter] : {std::pair{u"macroSplitter", splTop_}, std::pair{u"messageSplitter", splMessage_}}) {
+        const QString name = QString::fromUtf16(key);
+        if (stored.contains(name)) splitter->restoreState(stored.value(name).toByteArray());
+    }
     const int notation = stored.value(QStringLiteral("notation"), 0).toInt();
     if (notation >= 0 && notation < cmbNotation->count()) cmbNotation->setCurrentIndex(notation);
 }

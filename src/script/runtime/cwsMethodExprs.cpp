@@ -233,12 +233,13 @@ Variant TMethodExpr::runNative(TcwsExecution& exec, Target& t) {
     // A var parameter reaches the host as its value; what the host leaves there is written back
     // once the call is done.
     std::vector<Variant> args;
-    std::vector<Ref<IDataContext>> references(Args.size());
+    std::vector<std::pair<size_t, Ref<IDataContext>>> references;  // empty unless there are var parameters
     args.reserve(Args.size());
     for (size_t i = 0; i < Args.size(); ++i) {
         if (i < pushList_.size() && pushList_[i].Kind == TPushKind::pkReference) {
-            references[i] = static_cast<TDataExpr*>(Args[i])->LocateDataFollowing(exec);
-            args.push_back(references[i]->ReadVariant(0));
+            Ref<IDataContext> data = static_cast<TDataExpr*>(Args[i])->LocateDataFollowing(exec);
+            args.push_back(data->ReadVariant(0));
+            references.emplace_back(i, std::move(data));
         } else {
             args.push_back(Args[i]->ComputeVariant(exec));
         }
@@ -257,8 +258,7 @@ Variant TMethodExpr::runNative(TcwsExecution& exec, Target& t) {
             TCallLeaver leaver{exec};
             result = t.Method->Native(exec, *this, self, args.data(), args.size());
         }
-        for (size_t i = 0; i < references.size(); ++i)
-            if (references[i]) references[i]->WriteVariant(0, AsTypeValue(args[i], Routine->Param(i)->TypeRef));
+        for (const auto& [i, data] : references) data->WriteVariant(0, AsTypeValue(args[i], Routine->Param(i)->TypeRef));
         return result;
     } catch (...) {
         ConvertHostError(exec);
