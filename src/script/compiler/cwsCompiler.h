@@ -51,6 +51,8 @@ class TClassVarSymbol;
 class TInterfaceSymbol;
 class TSetOfSymbol;
 class TRecordSymbol;
+class TGenericSymbol;
+class TGenericTypeParameterSymbol;
 enum class TMethodCallForm : uint8_t;
 enum class TcwsVisibility : uint8_t;
 class TExceptDoExpr;
@@ -405,7 +407,31 @@ private:
     void warnIfDeprecated(const TFuncSymbol& routine, const TScriptPos& pos);
     // Inside a type, the section also ends at a visibility word.
     void compileTypeSection(bool insideType = false);
+    Ref<TTypeSymbol> compileTypeAfterEquals(const UnicodeString& name, const TScriptPos& namePos, TClassSymbol* forward,
+                                            TInterfaceSymbol* forwardInterface);
     Ref<TTypeSymbol> compileTypeDefinition(const UnicodeString& name);
+    // Generic types (cwsCompilerGenerics.cpp).
+    void compileGenericDeclaration(const UnicodeString& name, const TScriptPos& namePos);
+    bool readGenericParameters(TGenericSymbol& generic);
+    void readGenericConstraints(TGenericTypeParameterSymbol& parameter);
+    // A name that resolved to a generic stands for the type its arguments specialise.
+    TSymbol* specializeIfGeneric(TSymbol* symbol, const TScriptPos& pos);
+    TTypeSymbol* readTypeArguments(TGenericSymbol& generic, const TScriptPos& pos);
+    TTypeSymbol* specializeGeneric(TGenericSymbol& generic, const std::vector<TTypeSymbol*>& arguments,
+                                   const std::vector<TScriptPos>& positions, const TScriptPos& pos);
+    TTypeSymbol* buildSpecialization(TGenericSymbol& generic, const std::vector<TTypeSymbol*>& arguments,
+                                     const TScriptPos& pos, const UnicodeString& key);
+    void checkGenericConstraints(TGenericSymbol& generic, const std::vector<TTypeSymbol*>& arguments,
+                                 const std::vector<TScriptPos>& positions, const TScriptPos& pos);
+    void replayGeneric(TGenericSymbol& generic, const std::vector<TTypeSymbol*>& arguments,
+                       const std::vector<TTokenRecord>& tokens, const std::function<void()>& read);
+    void compileGenericMethodImplementation(TGenericSymbol& generic, TTokenType kindToken, bool isClassMethod);
+    void checkGenericParameterNames(TGenericSymbol& generic);
+    void replayMethodImplementations(TGenericSymbol& generic, TTypeSymbol& specialization,
+                                     const std::vector<TTypeSymbol*>& arguments, size_t first);
+    // An operator the template cannot resolve before its parameters are known; nil when no
+    // operand involves a type parameter.
+    TTypedExpr* makeGenericBinary(TTokenType op, const TScriptPos& pos, TTypedExpr* left, TTypedExpr* right);
     Ref<TTypeSymbol> compileEnumeration(const UnicodeString& name, TEnumerationSymbolStyle style);
     Ref<TTypeSymbol> compileSetType(const UnicodeString& name);
     TTypedExpr* compileAnonymousRecord(const TScriptPos& pos);

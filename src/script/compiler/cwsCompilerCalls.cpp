@@ -54,7 +54,8 @@ void TcwsCompiler::checkArguments(TFuncSymbol* routine, const TScriptPos& pos, s
         if (!arg->Typ) {
             msgs().ReportErrorFmt(positions[i], u"Argument %d expects type \"%s\"",
                                   {Variant(int64_t(i)), Variant(typeName(param->TypeRef))});
-        } else if (param->TypeRef && (!param->TypeRef->AcceptsValueOf(arg->Typ) ||
+        } else if (param->TypeRef && !param->TypeRef->HasTypeParameters() && !arg->Typ->HasTypeParameters() &&
+                   (!param->TypeRef->AcceptsValueOf(arg->Typ) ||
                                       (byVar && param->TypeRef->ResolvedType() != arg->Typ->ResolvedType() &&
                                        !param->TypeRef->IdenticalTo(arg->Typ)))) {
             msgs().ReportErrorFmt(positions[i], u"Argument %d expects type \"%s\" instead of \"%s\"",

@@ -18,6 +18,9 @@ namespace cws {
 
 namespace {
 
+// A visibility word ends a section of class variables, as it ends any member list.
+const TTokenTypes kVisibilityWords{ttPRIVATE, ttPROTECTED, ttPUBLIC, ttPUBLISHED, ttSTRICT};
+
 } // namespace
 
 // After "class": a forward declaration ("class;"), or modifiers, the ancestry in parentheses and
@@ -91,6 +94,7 @@ std::vector<TInterfaceSymbol*> TcwsCompiler::readClassAncestry(TClassSymbol& cls
         UnicodeString resolvedName = ancestorName;
         TSymbol* symbol = s.Table->LookupScoped(ancestorName.view(), TcwsVisibility::cvMagic);
         if (symbol && tok().Peek(ttDOT)) symbol = resolveUnitMember(symbol, resolvedName, namePos);
+        symbol = specializeIfGeneric(symbol, namePos);
         TClassSymbol* named = nullptr;
         TInterfaceSymbol* firstInterface = nullptr;
         if (auto* type = dynamic_cast<TTypeSymbol*>(symbol)) {
@@ -215,7 +219,7 @@ void TcwsCompiler::compileClassVarDeclaration(TCompositeTypeSymbol& cls, TcwsVis
             declareClassVariable(cls, names[i], positions[i], type, value, visibility);
         }
         if (!tok().Take(ttSEMI) && !tok().Peek(ttEND)) msgs().ReportError(tok().LastPos(), u"\";\" expected");
-    } while (tok().PeekIdentifier() && !tok().Peek(ttEND));
+    } while (tok().PeekIdentifier() && !tok().Peek(ttEND) && tok().PeekAny(kVisibilityWords) == ttNone);
 }
 
 TClassVarSymbol* TcwsCompiler::declareClassVariable(TCompositeTypeSymbol& cls, const UnicodeString& name, const TScriptPos& pos,

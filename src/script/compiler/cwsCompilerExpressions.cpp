@@ -109,6 +109,8 @@ TTypedExpr* TcwsCompiler::convertChecked(const TScriptPos& pos, TTypeSymbol* tar
         return objectAsInterface(pos, node, target);
     if (node->Typ && target->AcceptsValueOf(node->Typ)) return node;
     if (dynamic_cast<TAnyTypeSymbol*>(target) || dynamic_cast<TAnyTypeSymbol*>(node->Typ)) return node;
+    // A template's values of parameter types are checked when each specialisation is compiled.
+    if (target->HasTypeParameters() || (node->Typ && node->Typ->HasTypeParameters())) return node;
     if (message) msgs().ReportErrorFmt(pos, message, {Variant(typeName(node->Typ)), Variant(typeName(target))});
     return node;
 }
@@ -140,7 +142,10 @@ TExprBase* TcwsCompiler::makeAssignment(const TScriptPos& pos, TTokenType op, TD
         node = arena.New<TNoResultWrapperExpr>(pos, call);
     } else {
         const TOperatorEntry* entry = s_->Operators->FindAssign(op, target->Typ, value->Typ);
-        if (!entry) {
+        if (!entry && (target->Typ->HasTypeParameters() || value->Typ->HasTypeParameters())) {
+            // Resolved in each specialisation; the template's node is never run.
+            node = arena.New<TAssignExpr>(pos, target, value);
+        } else if (!entry) {
             msgs().ReportError(pos, u"Incompatible operands");
             // The plain assignment standing in still checks its value.
             value = convertChecked(pos, target->Typ, value, kCannotAssign);
@@ -175,7 +180,19 @@ TTypedExpr* TcwsCompiler::makeBinary(TTokenType op, const TScriptPos& pos, TType
             if (op == ttEQ || op == ttEQ_EQ) return arena.New<TRelVarEqualNilExpr>(pos, s_->Types->TypBoolean, operand);
             return arena.New<TRelVarNotEqualNilExpr>(pos, s_->Types->TypBoolean, operand);
         }
-        return makeObjectBinary(op, pos, left, right);
+        if (TTypedExpr* generic = makeGenericBinary(op, pos, left, right)) return generic;
+        TTypedExpr* node = makeObjectBinary(op, pos, left, right);
+        static const TTokenTypes kComparisons{ttEQ, ttNOT_EQ, ttLESS, ttLESS_EQ, ttGTR, ttGTR_EQ, ttEQ_EQ, ttEXCL_EQ};
+        TTypeSymbol* resultOfFailed = kComparisons.Contains(op) ? s_->Types->TypBoolean : left->Typ;
+        if (!node && !s_->SpecializationPositions.empty() &&
+            s_->GenericOperatorPositions.count({pos.Source, pos.Line, pos.Col})) {
+            // The template left this operator to its specialisations, and this one has none.
+            msgs().ReportErrorFmt(s_->SpecializationPositions.back(),
+                                  u"No available specialization of operator \"%s\" for types \"%s\" and \"%s\"",
+                                  {Variant(UnicodeString(TokenSpelling(op))), Variant(typeName(left->Typ)), Variant(typeName(right->Typ))});
+            return errorValue(pos, resultOfFailed);
+        }
+        return node;
     }
     return simplifyTyped(entry->MakeBinary(s_->Program->Arena(), pos, op, entry->ResultType, left, right));
 }
@@ -409,6 +426,7 @@ TExprBase* TcwsCompiler::compileNameReferenceOrNil(bool forWrite) {
     TSymbol* symbol = s.Table->LookupScoped(name.view(), TcwsVisibility::cvMagic);
     if (!symbol) msgs().ReportAbortFmt(pos, u"Unknown name \"%s\"", {Variant(name)});
     symbol = resolveUnitMember(symbol, name, pos);
+    symbol = specializeIfGeneric(symbol, pos);
     if (auto* builder = dynamic_cast<TCallBuilderSymbol*>(symbol)) return compileBuiltCall(*builder, pos);
     if (auto* field = dynamic_cast<TFieldSymbol*>(symbol)) return compileSuffixes(selfMember(pos, field), forWrite);
     if (auto* property = dynamic_cast<TPropertySymbol*>(symbol)) {

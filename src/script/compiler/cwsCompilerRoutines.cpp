@@ -6,6 +6,7 @@
 #include "script/runtime/cwsFuncExprs.h"
 #include "script/symbols/cwsBaseTypes.h"
 #include "script/symbols/cwsCompositeSymbols.h"
+#include "script/symbols/cwsGenericSymbols.h"
 #include "script/symbols/cwsMethodSymbols.h"
 #include "script/symbols/cwsSymbolTable.h"
 #include "script/symbols/cwsTypeSymbols.h"
@@ -27,6 +28,12 @@ void TcwsCompiler::compileRoutineDeclaration(TTokenType kindToken, bool isClassM
     UnicodeString name = tok().GetToken()->Str;
     TScriptPos namePos = tok().GetToken()->Pos;
     tok().Advance();
+    if (tok().Peek(ttLESS) || tok().Peek(ttDOT)) {
+        if (auto* generic = dynamic_cast<TGenericSymbol*>(s.Table->LookupScoped(name.view(), TcwsVisibility::cvMagic))) {
+            compileGenericMethodImplementation(*generic, kindToken, isClassMethod);
+            return;
+        }
+    }
     if (tok().Peek(ttDOT)) {
         if (auto* owner = dynamic_cast<TCompositeTypeSymbol*>(s.Table->LookupScoped(name.view(), TcwsVisibility::cvMagic))) {
             tok().Advance();
@@ -403,6 +410,7 @@ TTypeSymbol* TcwsCompiler::readTypeName() {
         if (type && !type->DenotesType()) type = nullptr;
     }
     if (!type) msgs().ReportAbortFmt(pos, u"Unknown name \"%s\"", {Variant(name)});
+    if (auto* generic = dynamic_cast<TGenericSymbol*>(type)) type = readTypeArguments(*generic, pos);
     // Outer.Inner: a type declared inside a class.
     while (tok().Peek(ttDOT)) {
         auto* outer = dynamic_cast<TCompositeTypeSymbol*>(type->ResolvedType());

@@ -2,6 +2,10 @@
 #pragma once
 
 #include <memory>
+#include <set>
+#include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "script/compiler/cwsCompiler.h"
@@ -49,6 +53,25 @@ struct TSourceReading {
     TUnitMainSymbol* CurrentUnit = nullptr;
     std::vector<UnicodeString> InterfaceUses;
     TBlockExpr* InitializationSection = nullptr;
+};
+
+// What a generic's specialisations are compiled from: its recorded tokens and where it was declared.
+struct TGenericSource {
+    TSymbolTable* Table = nullptr;
+    TUnitMainSymbol* Unit = nullptr;
+    TcwsProgram* Program = nullptr;
+    int Level = 0;
+    // The declaration after "=", up to its final ";".
+    std::vector<TTokenRecord> Declaration;
+    // Method bodies written as Name<T>.Method, from the method's name on.
+    struct TImplementation {
+        TTokenType Kind = ttNone;
+        bool IsClassMethod = false;
+        std::vector<TTokenRecord> Tokens;
+    };
+    std::vector<TImplementation> Implementations;
+    // The template is a class whose ancestor is built from the parameters.
+    bool AncestorFromParameters = false;
 };
 
 struct TcwsCompiler::State {
@@ -120,7 +143,20 @@ struct TcwsCompiler::State {
     int TemporaryCount = 0;
     // The token that closed the last statement list.
     TTokenType LastEndToken = ttNone;
+
+    // Generics: their sources, those being declared (innermost last), the specialisations whose
+    // arguments involve type parameters, and how deeply specialisations are being built.
+    std::unordered_map<const TGenericSymbol*, std::unique_ptr<TGenericSource>> GenericSources;
+    std::vector<TGenericSymbol*> DeclaringGenerics;
+    std::unordered_set<const TTypeSymbol*> ParameterizedSpecializations;
+    // Where the specialisations being built were asked for, innermost last.
+    std::vector<TScriptPos> SpecializationPositions;
+    // Where templates hold operators left to their specialisations.
+    std::set<std::tuple<const TSourceFile*, int32_t, int32_t>> GenericOperatorPositions;
 };
+
+// How deeply one specialisation may need another while it is built.
+constexpr size_t kMaxSpecializationDepth = 64;
 
 // Counts one level of nesting for as long as it lives.
 [[noreturn]] void reportNestingTooDeep(TcwsCompileMessageList& messages, const TScriptPos& pos);

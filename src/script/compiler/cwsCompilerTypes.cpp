@@ -31,6 +31,11 @@ void TcwsCompiler::compileTypeSection(bool insideType) {
         UnicodeString name = tok().GetToken()->Str;
         TScriptPos namePos = tok().GetToken()->Pos;
         tok().Advance();
+        if (tok().Peek(ttLESS) || tok().Peek(ttNOT_EQ)) {
+            compileGenericDeclaration(name, namePos);
+            if (!tok().Take(ttSEMI)) msgs().ReportError(tok().LastPos(), u"\";\" expected");
+            continue;
+        }
         if (!tok().Take(ttEQ)) {
             if (first) msgs().ReportAbort(tok().LastPos(), u"\"=\" expected");
             tok().InjectName(namePos, name);
@@ -53,24 +58,30 @@ void TcwsCompiler::compileTypeSection(bool insideType) {
             msgs().ReportErrorFmt(namePos, u"Interface \"%s\" already defined", {Variant(name)});
         else if (existing && !forward && !forwardInterface)
             msgs().ReportErrorFmt(namePos, u"Name \"%s\" already exists", {Variant(name)});
-        Ref<TTypeSymbol> type;
-        if (tok().Peek(ttSTATIC) || tok().Peek(ttPARTIAL)) {
-            const uint16_t prefix = tok().Peek(ttSTATIC) ? csfStatic : csfPartial;
-            tok().Advance();
-            if (!tok().Take(ttCLASS)) msgs().ReportAbort(tok().LastPos(), u"CLASS expected");
-            type = compileClassDeclaration(name, namePos, forward, prefix);
-        } else if (tok().Peek(ttCLASS)) {
-            tok().Advance();
-            type = compileClassReference(name, namePos, forward);
-        } else if (tok().Take(ttINTERFACE)) {
-            if (tok().Take(ttHELPER)) type = compileHelperDeclaration(name, ttINTERFACE, false);
-            else type = compileInterfaceDeclaration(name, namePos, forwardInterface);
-        } else {
-            type = compileTypeDefinition(name);
-        }
+        Ref<TTypeSymbol> type = compileTypeAfterEquals(name, namePos, forward, forwardInterface);
         if (type.get() != forward && !s.Table->Holds(type.get())) s.Table->Adopt(type.get());
         if (!tok().Take(ttSEMI)) msgs().ReportError(tok().LastPos(), u"\";\" expected");
     }
+}
+
+// What follows "=" in a type declaration; a forward declaration of the name is completed.
+Ref<TTypeSymbol> TcwsCompiler::compileTypeAfterEquals(const UnicodeString& name, const TScriptPos& namePos,
+                                                      TClassSymbol* forward, TInterfaceSymbol* forwardInterface) {
+    if (tok().Peek(ttSTATIC) || tok().Peek(ttPARTIAL)) {
+        const uint16_t prefix = tok().Peek(ttSTATIC) ? csfStatic : csfPartial;
+        tok().Advance();
+        if (!tok().Take(ttCLASS)) msgs().ReportAbort(tok().LastPos(), u"CLASS expected");
+        return compileClassDeclaration(name, namePos, forward, prefix);
+    }
+    if (tok().Peek(ttCLASS)) {
+        tok().Advance();
+        return compileClassReference(name, namePos, forward);
+    }
+    if (tok().Take(ttINTERFACE)) {
+        if (tok().Take(ttHELPER)) return compileHelperDeclaration(name, ttINTERFACE, false);
+        return compileInterfaceDeclaration(name, namePos, forwardInterface);
+    }
+    return compileTypeDefinition(name);
 }
 
 // After "class": "class of Name" (a metaclass) or a class declaration.
@@ -121,6 +132,7 @@ Ref<TTypeSymbol> TcwsCompiler::compileTypeDefinition(const UnicodeString& name) 
     tok().Advance();
     TSymbol* symbol = s.Table->LookupScoped(targetName.view(), TcwsVisibility::cvMagic);
     if (symbol && tok().Peek(ttDOT)) symbol = resolveUnitMember(symbol, targetName, pos);
+    symbol = specializeIfGeneric(symbol, pos);
     auto* target = dynamic_cast<TTypeSymbol*>(symbol);
     if (!symbol) {
         msgs().ReportErrorFmt(pos, u"Unknown name \"%s\"", {Variant(targetName)});

@@ -108,6 +108,7 @@ TTokenRecord* TTokenizer::allocToken() {
     t->TokenType = ttNone;
     t->Pos = NullPos;
     t->TextStart = nullptr;
+    t->PutBack = false;
     return t;
 }
 
@@ -123,15 +124,73 @@ void TTokenizer::ensureToken() {
             token_ = std::exchange(pushedBack_, nullptr);
             return;
         }
+        if (!replays_.empty()) {
+            TReplay& replay = replays_.back();
+            if (replay.Next >= replay.Tokens->size()) return;
+            token_ = allocToken();
+            const TTokenRecord& source = (*replay.Tokens)[replay.Next++];
+            token_->Str = source.Str;
+            token_->FloatValue = source.FloatValue;
+            token_->IntValue = source.IntValue;
+            token_->TokenType = source.TokenType;
+            token_->Pos = source.Pos;
+            lastPos_ = source.Pos;
+            return;
+        }
         TTokenRecord* t = scan();
         if (!t) return;
         token_ = t;
         lastPos_ = t->Pos;
         if (t->TokenType != ttSWITCH || !OnDirective) return;
-        // A directive that leaves nothing behind is replaced by the next token.
-        if (!OnDirective()) return;
-        if (token_) Discard();
+        // A directive that leaves nothing behind is replaced by the next token; the tokens it
+        // reads are not part of any recording.
+        ++directiveDepth_;
+        const bool replaced = OnDirective();
+        if (replaced && token_) Discard();
+        --directiveDepth_;
     }
+}
+
+void TTokenizer::record(const TTokenRecord& token) {
+    for (std::vector<TTokenRecord>* recording : recordings_) {
+        TTokenRecord& copy = recording->emplace_back();
+        copy.Str = token.Str;
+        copy.FloatValue = token.FloatValue;
+        copy.IntValue = token.IntValue;
+        copy.TokenType = token.TokenType;
+        copy.Pos = token.Pos;
+    }
+}
+
+void TTokenizer::EnterReplay(const std::vector<TTokenRecord>& tokens) {
+    replays_.push_back({&tokens, 0, std::exchange(token_, nullptr), std::exchange(pushedBack_, nullptr), lastPos_,
+                        std::exchange(recordings_, {})});
+}
+
+void TTokenizer::LeaveReplay() {
+    assert(!replays_.empty());
+    TReplay replay = std::move(replays_.back());
+    replays_.pop_back();
+    if (token_) releaseToken(token_);
+    if (pushedBack_) releaseToken(pushedBack_);
+    token_ = replay.SavedToken;
+    pushedBack_ = replay.SavedPushedBack;
+    lastPos_ = replay.SavedLastPos;
+    recordings_ = std::move(replay.SavedRecordings);
+}
+
+bool TTokenizer::TakeHalfOfShift() {
+    ensureToken();
+    if (!token_ || token_->TokenType != ttGTR_GTR) return false;
+    if (directiveDepth_ == 0) {
+        const TTokenType whole = token_->TokenType;
+        token_->TokenType = ttGTR;
+        record(*token_);
+        token_->TokenType = whole;
+    }
+    token_->TokenType = ttGTR;
+    token_->Pos.Col += 1;
+    return true;
 }
 
 UnicodeString TTokenizer::intern(std::u16string_view text) const {
@@ -390,6 +449,7 @@ void TTokenizer::SkipUntil(TTokenType t) {
 
 void TTokenizer::Discard() {
     if (!token_) return;
+    if (!recordings_.empty() && directiveDepth_ == 0 && !token_->PutBack) record(*token_);
     releaseToken(token_);
     token_ = nullptr;
 }
@@ -415,6 +475,7 @@ void TTokenizer::InjectInteger(const TScriptPos& pos, int64_t i) {
 void TTokenizer::InjectName(const TScriptPos& pos, const UnicodeString& s) {
     InjectToken(ttNAME, pos);
     token_->Str = s;
+    token_->PutBack = true;
 }
 
 } // namespace cws

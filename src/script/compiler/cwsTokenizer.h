@@ -98,6 +98,8 @@ struct TTokenRecord {
     TTokenType TokenType = ttNone;
     TScriptPos Pos;
     const char16_t* TextStart = nullptr;
+    // A token put back after it was taken: a recording has it already.
+    bool PutBack = false;
 };
 
 struct TTokenizerSourceInfo {
@@ -144,6 +146,18 @@ public:
     void InjectToken(TTokenType t, const TScriptPos& pos);
     void InjectInteger(const TScriptPos& pos, int64_t i);
     void InjectName(const TScriptPos& pos, const UnicodeString& s);
+    // A current ">>" taken for its first ">": the second remains the current token.
+    bool TakeHalfOfShift();
+
+    // Recording keeps a copy of every token taken from the source (after directives) until it
+    // stops; recordings nest, each receiving what is taken while it runs. A replay reads recorded
+    // tokens as if they were the source, then ends as a text does. Replays nest; tokens taken
+    // while replaying are not recorded.
+    void StartRecording(std::vector<TTokenRecord>* into) { recordings_.push_back(into); }
+    void StopRecording() { recordings_.pop_back(); }
+    void EnterReplay(const std::vector<TTokenRecord>& tokens);
+    void LeaveReplay();
+    bool Replaying() const noexcept { return !replays_.empty(); }
 
     const TScriptPos& LastPos() const noexcept { return lastPos_; }
     void SetLastPos(const TScriptPos& pos) noexcept { lastPos_ = pos; }
@@ -201,6 +215,19 @@ private:
     TTokenRecord* freeTokens_ = nullptr;
     std::vector<std::unique_ptr<TTokenRecord>> allTokens_;
     std::vector<TTokenizerSourceInfo> sourceStack_;
+
+    struct TReplay {
+        const std::vector<TTokenRecord>* Tokens;
+        size_t Next;
+        TTokenRecord* SavedToken;
+        TTokenRecord* SavedPushedBack;
+        TScriptPos SavedLastPos;
+        std::vector<std::vector<TTokenRecord>*> SavedRecordings;
+    };
+    void record(const TTokenRecord& token);
+    std::vector<std::vector<TTokenRecord>*> recordings_;
+    std::vector<TReplay> replays_;
+    int directiveDepth_ = 0;
 };
 
 } // namespace cws

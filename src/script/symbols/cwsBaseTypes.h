@@ -10,7 +10,6 @@ public:
     explicit TBaseSymbol(UnicodeString name) : TTypeSymbol(std::move(name), nullptr) { CellCount = 1; }
     bool IsPrimitive() const override { return true; }
     bool AcceptsValueOf(const TTypeSymbol* other) const override;
-    TTypeSymbol* SpecializeType(TSpecializationContext&) override { return this; }
     std::u16string_view ClassName() const noexcept override { return u"TBaseSymbol"; }
 };
 
@@ -64,7 +63,6 @@ public:
     bool AcceptsValueOf(const TTypeSymbol* other) const override;
     void WriteDefaults(IDataContext& data, int64_t offset) const override;
     bool WildcardForRoutines() const override { return true; }
-    TTypeSymbol* SpecializeType(TSpecializationContext&) override { return this; }
     std::u16string_view ClassName() const noexcept override { return u"TNilSymbol"; }
 };
 

@@ -3,7 +3,6 @@
 #include <cassert>
 
 #include "script/runtime/cwsDataContext.h"
-#include "script/symbols/cwsSpecializationContext.h"
 #include "script/util/cwsVariant.h"
 
 namespace cws {
@@ -29,12 +28,6 @@ UnicodeString TSymbol::LongText() const {
 
 bool TSymbol::HasTypeParameters() const { return TypeRef && TypeRef->HasTypeParameters(); }
 
-TSymbol* TSymbol::Instantiate(TSpecializationContext& context) {
-    context.ReportUnsupported(ClassName());
-    return nullptr;
-}
-
-TSymbol* TTypeSymbol::Instantiate(TSpecializationContext& context) { return SpecializeType(context); }
 
 bool TTypeSymbol::MatchesType(const TTypeSymbol* other) const {
     if (!other) return false;
@@ -64,11 +57,6 @@ int32_t TTypeSymbol::ConversionRank(const TTypeSymbol* other) const {
     if (other && ResolvedType() == other->ResolvedType()) return 1;
     if (AcceptsValueOf(other)) return 2;
     return 3;
-}
-
-TTypeSymbol* TTypeSymbol::SpecializeType(TSpecializationContext& context) {
-    context.ReportUnsupported(ClassName());
-    return this;
 }
 
 UnicodeString ShortTextOf(const TSymbol* symbol) {

@@ -12,7 +12,6 @@ namespace cws {
 
 class IDataContext;
 class TcwsCompileMessageList;
-class TSpecializationContext;
 class Variant;
 class TTypeSymbol;
 class TFuncSymbol;
@@ -84,7 +83,6 @@ public:
     virtual uint32_t KindBits() const { return 0; }
     virtual UnicodeString FullName() const { return Name; }
     virtual bool VisibleAt(TcwsVisibility visibility) const { (void)visibility; return true; }
-    virtual TSymbol* Instantiate(TSpecializationContext& context);
 
     // The table flags this symbol sets on the table that adopts it.
     virtual uint8_t AdoptFlags() const { return 0; }
@@ -106,7 +104,6 @@ public:
     bool DenotesType() const override { return true; }
     TTypeSymbol* CoreType() const override { return const_cast<TTypeSymbol*>(this); }
     uint32_t KindBits() const override { return skbType; }
-    TSymbol* Instantiate(TSpecializationContext& context) override;
     std::u16string_view ClassName() const noexcept override { return u"TTypeSymbol"; }
 
     virtual bool MatchesType(const TTypeSymbol* other) const;
@@ -121,7 +118,6 @@ public:
     virtual bool HasClassSide() const { return false; }
     virtual bool AwaitsDefinition() const { return false; }
     virtual bool IsMultiCell() const { return CellCount != 1; }
-    virtual TTypeSymbol* SpecializeType(TSpecializationContext& context);
     // Interfaces answer True (Variant and nil accept their values).
     virtual bool DenotesInterface() const { return false; }
 

@@ -247,3 +247,38 @@ TEST(Tokenizer, DirectivesAndIncludes) {
     EXPECT_EQ(left, std::vector<std::string>{"lib.inc"});
     EXPECT_EQ(messages.InfoText().toUtf8(), "Syntax Error: Compiler switch \"FOO\" unknown [line: 1, column: 4]\r\n");
 }
+
+// A recording holds what was taken, once each: a name put back is not taken twice, and a ">>"
+// taken for its first ">" becomes two ">" tokens. A replay reads them back and then ends.
+TEST(Tokenizer, RecordingAndReplay) {
+    TScriptSourceList sources;
+    TSourceFile* file = sources.AddSource(kMainModuleName, UnicodeString(u"a b>> c d"), TSourceKind::skMain);
+    TcwsCompileMessageList messages;
+    TPascalTokenizerStateRules rules(TKeywordCase::kcIgnore);
+    auto t = rules.CreateTokenizer(&messages);
+    t->EnterSource(file);
+    std::vector<TTokenRecord> recorded;
+    t->StartRecording(&recorded);
+    const TScriptPos aPos = t->GetToken()->Pos;
+    t->Advance();                 // a
+    t->InjectName(aPos, u"a");    // put back
+    t->Advance();                 // a again
+    t->Advance();                 // b
+    ASSERT_TRUE(t->TakeHalfOfShift());
+    ASSERT_TRUE(t->Take(ttGTR));
+    ASSERT_TRUE(t->PeekIdentifier());
+    t->Discard();                 // c
+    t->StopRecording();
+    ASSERT_TRUE(t->PeekIdentifier());  // d, not recorded
+
+    std::string replayed;
+    t->EnterReplay(recorded);
+    while (t->MoreTokens()) {
+        replayed += describe(*t->GetToken()) + "\n";
+        t->Discard();
+    }
+    t->LeaveReplay();
+    EXPECT_EQ(replayed, "name a @1:1\nname b @1:3\n> @1:4\n> @1:5\nname c @1:7\n");
+    ASSERT_TRUE(t->PeekIdentifier());
+    EXPECT_EQ(t->GetToken()->Str.toUtf8(), "d");
+}
