@@ -244,7 +244,9 @@ TTypeSymbol* TcwsCompiler::buildSpecialization(TGenericSymbol& generic, const st
         msgs().ReportErrorFmt(pos, u"Specialization of %s is not supported yet", {Variant(UnicodeString(templateType->ClassName()))});
         return templateType;
     }
-    if (s.SpecializationPositions.size() >= kMaxSpecializationDepth) reportNestingTooDeep(msgs(), pos);
+    // A template that needs a longer argument list of itself each time would never end.
+    if (s.SpecializationPositions.size() >= kMaxSpecializationDepth)
+        msgs().ReportAbortFmt(pos, u"Specializations nested too deep (at most %d levels)", {Variant(int64_t(kMaxSpecializationDepth))});
     auto* templateClass = dynamic_cast<TClassSymbol*>(templateType);
     if (templateClass) {
         if (templateClass->IsPartial()) msgs().ReportError(pos, u"Partial classes cannot be specialized");

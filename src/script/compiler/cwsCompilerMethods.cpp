@@ -7,6 +7,7 @@
 #include "script/symbols/cwsSymbolTable.h"
 #include "script/util/cwsVariant.h"
 
+#include <utility>
 #include <vector>
 
 namespace cws {
@@ -75,8 +76,16 @@ void TcwsCompiler::compileMethodImplementation(TCompositeTypeSymbol& owner, TTok
     if (!tok().Peek(ttSEMI)) {
         header = owner.MakeMethod(kindOf(kindToken), TcwsVisibility::cvPublic, isClassMethod);
         header->Name = name;
-        if (tok().Take(ttBLEFT) && !tok().Take(ttBRIGHT)) readParameterGroups(*header);
-        readResultType(*header);
+        // The heading names the type's nested types as its declaration does.
+        TCompositeTypeSymbol* enclosing = std::exchange(s_->DeclaringType, &owner);
+        try {
+            if (tok().Take(ttBLEFT) && !tok().Take(ttBRIGHT)) readParameterGroups(*header);
+            readResultType(*header);
+        } catch (...) {
+            s_->DeclaringType = enclosing;
+            throw;
+        }
+        s_->DeclaringType = enclosing;
     }
     if (!tok().Take(ttSEMI)) msgs().ReportWarning(tok().LastPos(), u"\";\" expected");
     bool isForward = false;

@@ -49,7 +49,8 @@ UnicodeString TGenericSymbol::SpecializedName(const std::vector<TTypeSymbol*>& a
     text += u'<';
     for (size_t i = 0; i < arguments.size(); ++i) {
         if (i) text += u',';
-        text += arguments[i]->Name.view();
+        // An anonymous argument type (array of T) has no name: its description stands in.
+        text += arguments[i]->Name.isEmpty() ? arguments[i]->ShortText().view() : arguments[i]->Name.view();
     }
     text += u'>';
     return UnicodeString(text);
