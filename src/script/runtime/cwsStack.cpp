@@ -83,18 +83,7 @@ void TExecutionStack::Release() {
     if (contextPool_) contextPool_->Cleanup();
 }
 
-void TExecutionStack::PopCells(int32_t count) {
-    assert(count >= 0 && count <= topIndex_);
-    // TopIndex stays up while the cells are cleared: code run by a released object then works
-    // above them.
-    const int32_t bottom = topIndex_ - count;
-    for (int32_t index = topIndex_; index-- > bottom;) {
-        Variant& cell = Cell(index);
-        if (cell.holdsReference()) replaceCell(cell, Variant());
-        else cell.clear();
-    }
-    topIndex_ = bottom;
-}
+void TExecutionStack::releaseCell(int32_t index) { replaceCell(Cell(index), Variant()); }
 
 void TExecutionStack::MoveCells(int32_t sourceIndex, int32_t targetIndex, int32_t count) {
     assert(count >= 0);

@@ -68,7 +68,18 @@ public:
         topIndex_ = int32_t(top);
     }
     // Clears the top `count` cells from the top down, then lowers TopIndex.
-    void PopCells(int32_t count);
+    void PopCells(int32_t count) {
+        assert(count >= 0 && count <= topIndex_);
+        // TopIndex stays up while the cells are cleared: code run by a released object then works
+        // above them.
+        const int32_t bottom = topIndex_ - count;
+        for (int32_t index = topIndex_; index-- > bottom;) {
+            Variant& cell = Cell(index);
+            if (cell.holdsReference()) releaseCell(index);
+            else cell.clear();
+        }
+        topIndex_ = bottom;
+    }
     // Enters a frame at TopIndex and makes it `level`'s innermost frame (what LevelViewAt reaches);
     // answers the caller's base for PopFrame.
     int32_t PushFrame(int32_t level) {
@@ -198,6 +209,7 @@ private:
         assert(contextPool_ && "Prepare comes first");
         return *contextPool_;
     }
+    void releaseCell(int32_t index);
     void setFrameBase(int32_t base) noexcept {
         baseIndexOfFrame_ = base;
         framePointer_ = stackCells_->Cells() + base;

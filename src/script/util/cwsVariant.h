@@ -82,15 +82,15 @@ public:
 
     // A store of the same kind changes only the payload; otherwise the cell is re-made.
     void setInt64(int64_t v) noexcept {
-        if (tag_ != varInt64) remake(varInt64);
+        if (tag_ != varInt64) retag(varInt64);
         i_ = v;
     }
     void setDouble(double v) noexcept {
-        if (tag_ != varDouble) remake(varDouble);
+        if (tag_ != varDouble) retag(varDouble);
         d_ = v;
     }
     void setBoolean(bool v) noexcept {
-        if (tag_ != varBoolean) remake(varBoolean);
+        if (tag_ != varBoolean) retag(varBoolean);
         b_ = v ? -1 : 0;
     }
     void setString(UnicodeString v) noexcept {
@@ -110,8 +110,8 @@ public:
         intf_ = v;
         if (old) old->_Release();
     }
-    void setNull() noexcept { remake(varNull); }
-    void clear() noexcept { remake(varEmpty); }
+    void setNull() noexcept { retag(varNull); }
+    void clear() noexcept { retag(varEmpty); }
 
     // The value conversions of the engine (empty, Null, Boolean, Int64, double, string, interface).
     int64_t toInt64() const;
@@ -136,6 +136,15 @@ private:
         swap(old);
         tag_ = tag;
         i_ = 0;
+    }
+    // A payload without references is simply overwritten: nothing can run.
+    void retag(uint16_t tag) noexcept {
+        if (holdsReference()) {
+            remake(tag);
+        } else {
+            tag_ = tag;
+            i_ = 0;
+        }
     }
     void copyFrom(const Variant& o) noexcept {
         tag_ = o.tag_;
