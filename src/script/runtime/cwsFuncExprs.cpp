@@ -42,9 +42,41 @@ void TFuncExpr::PrepareCall() {
         if (type && type->CellCount == 1) type->DefaultAsVariant(resultDefault_);
         else multiCellResult_ = type;
     }
+    scalarArguments_ = !multiCellResult_ && Args.size() == pushList_.size();
+    for (const TPushEntry& entry : pushList_)
+        scalarArguments_ = scalarArguments_ && (entry.Kind == TPushKind::pkInteger || entry.Kind == TPushKind::pkFloat ||
+                                                entry.Kind == TPushKind::pkBoolean);
 }
 
 void TFuncExpr::pushArguments(TcwsExecution& exec, int32_t calleeBase) const {
+    if (scalarArguments_) {
+        // The callee's cells were cleared when they were last popped: each takes its value as it is.
+        TExecutionStack& stack = exec.Stack();
+        TTypedExpr* const* args = Args.data();
+        const TPushEntry* entry = pushList_.data();
+        for (size_t i = 0, n = pushList_.size(); i < n; ++i, ++entry) {
+            TTypedExpr* arg = args[i];
+            switch (entry->Kind) {
+            case TPushKind::pkInteger: {
+                const int64_t value = arg->ComputeInt(exec);
+                stack.Cell(calleeBase + entry->Offset).setInt64(value);
+                break;
+            }
+            case TPushKind::pkFloat: {
+                const double value = arg->ComputeFloat(exec);
+                stack.Cell(calleeBase + entry->Offset).setDouble(value);
+                break;
+            }
+            default: {
+                const bool value = arg->ComputeBool(exec);
+                stack.Cell(calleeBase + entry->Offset).setBoolean(value);
+                break;
+            }
+            }
+        }
+        if (hasResult_) WriteResultDefault(stack, calleeBase + resultOffset_, resultDefault_);
+        return;
+    }
     PushArguments(exec, calleeBase, Args.data(), pushList_.size(), [this](size_t i) { return pushList_[i]; });
     if (multiCellResult_) multiCellResult_->WriteDefaults(*exec.Stack().TopViewAt(resultOffset_), 0);
     else if (hasResult_) WriteResultDefault(exec.Stack(), calleeBase + resultOffset_, resultDefault_);

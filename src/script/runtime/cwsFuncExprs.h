@@ -68,6 +68,8 @@ protected:
     Variant resultDefault_;
     // Set for a result of several cells, whose defaults the type writes.
     TTypeSymbol* multiCellResult_ = nullptr;
+    // Every argument is a by-value integer, float or Boolean: pushed without the general switch.
+    bool scalarArguments_ = false;
 };
 
 // A call whose result has several cells, used as data: the result is copied into a temporary of

@@ -104,6 +104,17 @@ private:
 } // namespace
 
 void TcwsProcedure::Run(TcwsExecution& exec) {
+    // Most small routines have no locals, contracts or initialisation: only the body runs.
+    if (Locals.CellsAllocated == 0 && !InitCode && MainCode && PreConditions.empty() && PostConditions.empty()) {
+        try {
+            MainCode->Perform(exec);
+        } catch (...) {
+            exec.Status = TFlowStatus::esNone;
+            throw;
+        }
+        if (exec.Status == TFlowStatus::esExit) exec.Status = TFlowStatus::esNone;
+        return;
+    }
     TLocalsGuard locals(exec, Locals.CellsAllocated);
     if (!PreConditions.empty()) CheckContract(exec, PreConditions, u"Pre-condition failed in %s%s, %s", QualifiedRoutineName());
     if (InitCode) InitCode->Perform(exec);
