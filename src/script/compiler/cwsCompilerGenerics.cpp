@@ -101,11 +101,9 @@ void TcwsCompiler::compileGenericDeclaration(const UnicodeString& name, const TS
     auto scope = makeRef<TSymbolTable>(&generic->ParameterTable());
     scope->AttachParent(s.Table);
     enterScope(scope.get());
-    s.DeclaringGenerics.push_back(generic.get());
     tok().StartRecording(&src.Declaration);
     auto leave = [&] {
         tok().StopRecording();
-        s.DeclaringGenerics.pop_back();
         leaveScope();
     };
     Ref<TTypeSymbol> templateType;
@@ -303,12 +301,8 @@ void TcwsCompiler::replayGeneric(TGenericSymbol& generic, const std::vector<TTyp
     const int savedLevel = std::exchange(s.Level, src.Level);
     TCompositeTypeSymbol* savedDeclaring = std::exchange(s.DeclaringType, nullptr);
     TUnitMainSymbol* savedUnit = std::exchange(s.CurrentUnit, src.Unit);
-    auto savedLoops = std::exchange(s.Loops, {});
-    auto savedExits = std::exchange(s.LoopExits, {});
-    auto savedFinally = std::exchange(s.FinallyLevels, {});
-    auto savedLoopVariables = std::exchange(s.LoopVariables, {});
+    TStatementContext savedStatements = s.TakeStatementContext();
     auto savedAttributes = std::exchange(s.PendingAttributes, {});
-    const bool savedInHandler = std::exchange(s.InExceptHandler, false);
     TTypeSymbol* savedSuffixExpected = std::exchange(s.SuffixExpected, nullptr);
     TTypeSymbol* savedOperandExpected = std::exchange(s.OperandExpected, nullptr);
     const bool savedTypeAsValue = std::exchange(s.TypeAsValue, false);
@@ -325,12 +319,8 @@ void TcwsCompiler::replayGeneric(TGenericSymbol& generic, const std::vector<TTyp
         s.Level = savedLevel;
         s.DeclaringType = savedDeclaring;
         s.CurrentUnit = savedUnit;
-        s.Loops = std::move(savedLoops);
-        s.LoopExits = std::move(savedExits);
-        s.FinallyLevels = std::move(savedFinally);
-        s.LoopVariables = std::move(savedLoopVariables);
+        s.RestoreStatementContext(std::move(savedStatements));
         s.PendingAttributes = std::move(savedAttributes);
-        s.InExceptHandler = savedInHandler;
         s.SuffixExpected = savedSuffixExpected;
         s.OperandExpected = savedOperandExpected;
         s.TypeAsValue = savedTypeAsValue;
@@ -372,11 +362,9 @@ void TcwsCompiler::compileGenericMethodImplementation(TGenericSymbol& generic, T
     auto scope = makeRef<TSymbolTable>(&generic.ParameterTable());
     scope->AttachParent(s.Table);
     enterScope(scope.get());
-    s.DeclaringGenerics.push_back(&generic);
     tok().StartRecording(&implementation.Tokens);
     auto leave = [&] {
         tok().StopRecording();
-        s.DeclaringGenerics.pop_back();
         leaveScope();
     };
     try {

@@ -253,16 +253,7 @@ void TcwsCompiler::compileRoutineBody(TFuncSymbol* routine, TRoutineBodyForm for
     TcwsProgram* outerProgram = s.CurrentProgram;
     TFuncSymbol* outerRoutine = s.CurrentRoutine;
     int outerLevel = s.Level;
-    auto savedLoops = std::move(s.Loops);
-    auto savedExits = std::move(s.LoopExits);
-    auto savedFinally = std::move(s.FinallyLevels);
-    auto savedLoopVariables = std::move(s.LoopVariables);
-    const bool savedInHandler = s.InExceptHandler;
-    s.Loops.clear();
-    s.LoopExits.clear();
-    s.FinallyLevels.clear();
-    s.LoopVariables.clear();
-    s.InExceptHandler = false;
+    TStatementContext outerStatements = s.TakeStatementContext();
     s.CurrentProgram = procedure;
     s.CurrentRoutine = routine;
     s.Level = routine->FrameLevel();
@@ -273,11 +264,7 @@ void TcwsCompiler::compileRoutineBody(TFuncSymbol* routine, TRoutineBodyForm for
         s.CurrentProgram = outerProgram;
         s.CurrentRoutine = outerRoutine;
         s.Level = outerLevel;
-        s.Loops = std::move(savedLoops);
-        s.LoopExits = std::move(savedExits);
-        s.FinallyLevels = std::move(savedFinally);
-        s.LoopVariables = std::move(savedLoopVariables);
-        s.InExceptHandler = savedInHandler;
+        s.RestoreStatementContext(std::move(outerStatements));
     };
     try {
         if (form == TRoutineBodyForm::rbLambda || form == TRoutineBodyForm::rbProcedureLambda)

@@ -74,6 +74,16 @@ struct TGenericSource {
     bool AncestorFromParameters = false;
 };
 
+// The loops, finally parts and handlers enclosing the statement being read: a body read inside
+// another (a routine, a specialisation) starts outside all of them.
+struct TStatementContext {
+    std::vector<TExprBase*> Loops;
+    std::vector<uint8_t> LoopExits;
+    std::vector<uint8_t> FinallyLevels;
+    std::vector<TDataSymbol*> LoopVariables;
+    bool InExceptHandler = false;
+};
+
 struct TcwsCompiler::State {
     TcwsConfiguration* Config = nullptr;
     Ref<TcwsMainProgram> Program;
@@ -144,10 +154,27 @@ struct TcwsCompiler::State {
     // The token that closed the last statement list.
     TTokenType LastEndToken = ttNone;
 
-    // Generics: their sources, those being declared (innermost last), the specialisations whose
-    // arguments involve type parameters, and how deeply specialisations are being built.
+    // Leaves the statement context empty and answers what it held.
+    TStatementContext TakeStatementContext() {
+        TStatementContext taken{std::move(Loops), std::move(LoopExits), std::move(FinallyLevels), std::move(LoopVariables),
+                                InExceptHandler};
+        Loops.clear();
+        LoopExits.clear();
+        FinallyLevels.clear();
+        LoopVariables.clear();
+        InExceptHandler = false;
+        return taken;
+    }
+    void RestoreStatementContext(TStatementContext&& context) {
+        Loops = std::move(context.Loops);
+        LoopExits = std::move(context.LoopExits);
+        FinallyLevels = std::move(context.FinallyLevels);
+        LoopVariables = std::move(context.LoopVariables);
+        InExceptHandler = context.InExceptHandler;
+    }
+
+    // Generics: their sources, and the specialisations whose arguments involve type parameters.
     std::unordered_map<const TGenericSymbol*, std::unique_ptr<TGenericSource>> GenericSources;
-    std::vector<TGenericSymbol*> DeclaringGenerics;
     std::unordered_set<const TTypeSymbol*> ParameterizedSpecializations;
     // Where the specialisations being built were asked for, innermost last.
     std::vector<TScriptPos> SpecializationPositions;
