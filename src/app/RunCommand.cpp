@@ -1,9 +1,12 @@
 #include "app/RunCommand.h"
 
+#include <optional>
+
 #include "api/EditorApi.h"
 #include "api/cwsComp.h"
 #include "script/runtime/cwsProgram.h"
 #include "script/util/cwsExceptions.h"
+#include "script/util/cwsMemoryBudget.h"
 #include "script/util/cwsNumberText.h"
 
 namespace plumet {
@@ -38,6 +41,10 @@ TRunReport RunMacro(TCorvidWebScript& engine, TEditorApi& editor, int32_t notati
     if (notationIndex < 0 || notationIndex > 2)
         throw cws::ERangeError(u"Invalid notation. [" + cws::intToText(notationIndex) + u"]");
     editor.SetNotation(notationIndex + 1);
+    // Everything this thread allocates for the macro counts, its page edits included.
+    std::optional<cws::TMemoryBudget> budget;
+    if (engine.Config.MaxMemoryMegabytes > 0) budget.emplace(engine.Config.MaxMemoryMegabytes << 20);
+    cws::TMemoryBudgetScope budgetScope(budget ? &*budget : nullptr);
     TRunReport report;
     cws::Ref<cws::TcwsMainProgram> program = engine.CompileText(macro);
     if (program->CompileMessages().ErrorTotal() > 0) {

@@ -86,6 +86,10 @@ usage)
     expect_usage_error -t "$seconds" hello.pas
   done
   expect_usage_error hello.pas -t
+  for megabytes in 0 -1 abc '' 1.5 1048577 99999999999999999999 ' 1' 1M; do
+    expect_usage_error -m "$megabytes" hello.pas
+  done
+  expect_usage_error --highlight -m 10
   expect_usage_error -- hello.pas hello.pas
   [ -e copy.md ] && fail "a usage error wrote the output"
   expect_file page.md 'page\n'
@@ -250,6 +254,24 @@ time-limit)
   expect_status 0 "-t 30 on a short macro: "
   expect_file out 'hi\n'
   [ -s err ] && fail "a macro within its time limit wrote on stderr: $(cat err)"
+  ;;
+
+memory-limit)
+  # -m bounds what a macro allocates, whichever kind of data grows: past it the run ends with a
+  # run-time error with the place it was reached; within it the macro runs.
+  printf "var s := 'x';\nwhile True do\n  s := s + s;\n" >strings.pas
+  printf "var a: array of Integer;\nwhile True do\n  a.Add(1);\n" >arrays.pas
+  printf "type TNode = class Next: TNode; end;\nvar head: TNode;\nwhile True do begin\n  var n := new TNode;\n  n.Next := head;\n  head := n;\nend;\n" >objects.pas
+  printf "while True do\n  Editor.InsertLine(1, 'a line of the page');\n" >page.pas
+  for macro in strings arrays objects page; do
+    run -m 64 "$macro.pas"
+    expect_status 2 "$macro beyond -m 64: "
+    grep -q '^Runtime Error: Memory limit exceeded (64 MB) \[line: [1-4], column: [0-9]*\]' out ||
+      fail "$macro beyond -m 64: $(head -c 300 out)"
+  done
+  run -m 64 hello.pas
+  expect_status 0 "hello within -m 64: "
+  expect_file out 'hi\n'
   ;;
 
 stdout-errors)

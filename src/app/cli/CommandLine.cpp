@@ -5,7 +5,7 @@
 namespace plumet::cli {
 
 const char kHelpText[] =
-    "Usage: plumet-run [-p PAGE] [-o OUT | -i] [-n markdown|pukiwiki|text] [-t SECONDS] [--] MACRO\n"
+    "Usage: plumet-run [-p PAGE] [-o OUT | -i] [-n markdown|pukiwiki|text] [-t SECONDS] [-m MB] [--] MACRO\n"
     "       plumet-run --highlight [-n markdown|pukiwiki|text] [PAGE]\n"
     "\n"
     "Compiles the macro file MACRO and runs it against the page, as the editor's Run command does,\n"
@@ -24,6 +24,9 @@ const char kHelpText[] =
     "  -n NAME     the notation: markdown (default), pukiwiki or text\n"
     "  -t SECONDS  stop a macro that runs longer than SECONDS (a positive number, fractions\n"
     "              allowed); it ends with a run-time error. Without it there is no time limit.\n"
+    "  -m MB       let the macro allocate at most MB megabytes (1 to 1048576; default 4096): its\n"
+    "              strings, arrays, objects and page edits. Past it the run ends with a run-time\n"
+    "              error (a compilation, with a message on standard error).\n"
     "  --          the end of the options: what follows is MACRO, even if it starts with '-'\n"
     "  MACRO       the macro file, or '-' for standard input\n"
     "  --help      this text\n"
@@ -43,6 +46,20 @@ namespace {
 constexpr int64_t kLongestTimeoutMilliseconds = int64_t(1) << 40;  // about 35 years
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+constexpr int64_t kMostMegabytes = int64_t(1) << 20;  // a terabyte
+
+// Plain decimal megabytes from 1 to kMostMegabytes; 0 for anything else.
+int64_t parseMegabytes(std::string_view text) {
+    if (text.empty()) return 0;
+    int64_t megabytes = 0;
+    for (char c : text) {
+        if (!isDigit(c)) return 0;
+        megabytes = megabytes * 10 + (c - '0');
+        if (megabytes > kMostMegabytes) return 0;
+    }
+    return megabytes;
+}
 
 // Plain decimal seconds ("2", "0.25", ".5"), rounded up to whole milliseconds; 0 when the text is
 // not such a number or not above zero. Exponents, signs and spaces are not accepted, so a typing
@@ -107,7 +124,8 @@ void setMacro(TCommandLine& line, bool& haveMacro, const std::string& path) {
 
 void checkCombination(const TCommandLine& line, bool haveMacro) {
     if (line.Highlight) {
-        if (!line.PagePath.empty() || !line.OutPath.empty() || line.InPlace || line.TimeoutMilliseconds != 0)
+        if (!line.PagePath.empty() || !line.OutPath.empty() || line.InPlace || line.TimeoutMilliseconds != 0 ||
+            line.MemoryMegabytes != 0)
             throw EUsageError{"--highlight takes only -n and the page"};
         return;
     }
@@ -147,6 +165,11 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.TimeoutMilliseconds = parseSeconds(seconds);
             if (line.TimeoutMilliseconds == 0)
                 throw EUsageError{"-t needs a positive number of seconds, not '" + seconds + "'"};
+        } else if (arg == "-m") {
+            const std::string& megabytes = reader.valueOf(arg, "a number of megabytes");
+            line.MemoryMegabytes = parseMegabytes(megabytes);
+            if (line.MemoryMegabytes == 0)
+                throw EUsageError{"-m needs a whole number of megabytes from 1 to 1048576, not '" + megabytes + "'"};
         } else if (arg.size() > 1 && arg[0] == '-') {
             throw EUsageError{"unknown option " + arg};
         } else {

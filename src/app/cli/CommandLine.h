@@ -14,6 +14,7 @@ struct TCommandLine {
     bool InPlace = false;   // the page goes back into PagePath
     int32_t NotationIndex = 0;
     int64_t TimeoutMilliseconds = 0;  // 0: no time limit
+    int64_t MemoryMegabytes = 0;      // 0: the engine's default limit
     bool ShowHelp = false;
     // --highlight: no macro; the positional argument is the page ("-" or none: standard input).
     bool Highlight = false;

@@ -137,6 +137,7 @@ std::optional<plumet::TRunReport> runMacro(const TCommandLine& line, const TText
         plumet::TMacroHost host(control);
         plumet::TCorvidWebScript& engine = host.Engine;
         engine.Config.TimeoutMilliseconds = line.TimeoutMilliseconds;
+        if (line.MemoryMegabytes > 0) engine.Config.MaxMemoryMegabytes = line.MemoryMegabytes;
         // A macro finds the units that sit next to it.
         if (line.MacroPath != "-")
             engine.Config.ScriptPaths.push_back(cws::UnicodeString::fromUtf8(macroFolder(line.MacroPath)));

@@ -118,6 +118,8 @@ public:
     int32_t MaxExceptionDepth = 10;
     int32_t StackChunkSize = 4096;
     int64_t TimeoutMilliseconds = 0;
+    // What a run (compilation included) may allocate; 0: no limit. Applied by the run command.
+    int64_t MaxMemoryMegabytes = 4096;
     // What ShowMessage and InputBox show; not owned. Nil: they print.
     IcwsDialogs* Dialogs = nullptr;
     // Visible without uses, in this order, after the system table.

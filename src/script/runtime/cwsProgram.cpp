@@ -10,6 +10,7 @@
 #include "script/symbols/cwsFuncSymbols.h"
 #include "script/symbols/cwsSymbolTable.h"
 #include "script/util/cwsBlockStream.h"
+#include "script/util/cwsMemoryBudget.h"
 #include "script/util/cwsNumberText.h"
 #include "script/util/cwsXPlatform.h"
 
@@ -313,6 +314,8 @@ void TcwsProgramExecution::reportEscaped() {
         UnicodeString routine = errorExpr ? errorExpr->RoutineTitle() : UnicodeString();
         if (!routine.isEmpty()) text = text + u" in " + routine;
         reportRuntimeError(errorPos, text, ErrorCallStack());
+    } catch (const EMemoryLimitExceeded& e) {
+        reportRuntimeError(errorPos, u"Memory limit exceeded (" + intToText(e.LimitBytes >> 20) + u" MB)", ErrorCallStack());
     } catch (const std::bad_alloc&) {
         reportRuntimeError(errorPos, u"Out of memory", ErrorCallStack());
     }

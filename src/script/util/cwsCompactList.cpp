@@ -1,4 +1,5 @@
 #include "script/util/cwsCompactList.h"
+#include "script/util/cwsMemoryBudget.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -39,9 +40,9 @@ void TCompactList::resize(uint32_t newCount) {
     if (newCount > 1) {
         void** items;
         if (count_ > 1) {
-            items = static_cast<void**>(std::realloc(slot_.items, newCount * sizeof(void*)));
+            items = static_cast<void**>(BudgetedRealloc(slot_.items, newCount * sizeof(void*)));
         } else {
-            items = static_cast<void**>(std::malloc(newCount * sizeof(void*)));
+            items = static_cast<void**>(BudgetedMalloc(newCount * sizeof(void*)));
             if (items && count_ == 1) items[0] = slot_.item;
         }
         if (!items) throw EOutOfMemory(std::string_view("Out of memory"));
@@ -49,7 +50,7 @@ void TCompactList::resize(uint32_t newCount) {
     } else if (count_ > 1) {
         void** items = slot_.items;
         slot_.item = newCount == 1 ? items[0] : nullptr;
-        std::free(items);
+        BudgetedFree(items);
     } else if (newCount == 0) {
         slot_.item = nullptr;
     }
@@ -117,7 +118,7 @@ void TCompactList::MoveEntry(int fromIndex, int toIndex) {
 }
 
 void TCompactList::Clear() noexcept {
-    if (count_ > 1) std::free(slot_.items);
+    if (count_ > 1) BudgetedFree(slot_.items);
     slot_.item = nullptr;
     count_ = 0;
 }

@@ -10,6 +10,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "script/util/cwsMemoryBudget.h"
+
 namespace cws {
 
 template <class T>
@@ -24,7 +26,7 @@ public:
     TPodVector() noexcept = default;
     TPodVector(const TPodVector&) = delete;
     TPodVector& operator=(const TPodVector&) = delete;
-    ~TPodVector() { std::free(items_); }
+    ~TPodVector() { BudgetedFree(items_); }
 
     size_t size() const noexcept { return size_; }
     size_t capacity() const noexcept { return capacity_; }
@@ -46,10 +48,10 @@ public:
         if (capacity < size_) capacity = size_;
         if (capacity == capacity_) return;
         if (capacity == 0) {
-            std::free(items_);
+            BudgetedFree(items_);
             items_ = nullptr;
         } else {
-            void* grown = std::realloc(items_, capacity * sizeof(T));
+            void* grown = BudgetedRealloc(items_, capacity * sizeof(T));
             if (!grown) throw std::bad_alloc();
             items_ = static_cast<T*>(grown);
         }

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "script/util/cwsExceptions.h"
+#include "script/util/cwsMemoryBudget.h"
 
 namespace cws {
 
@@ -60,7 +61,7 @@ void UnicodeString::retain() const noexcept {
 }
 
 void UnicodeString::release() noexcept {
-    if (rep_ && refsOf(rep_).fetch_sub(1, std::memory_order_acq_rel) == 1) std::free(rep_);
+    if (rep_ && refsOf(rep_).fetch_sub(1, std::memory_order_acq_rel) == 1) BudgetedFree(rep_);
 }
 
 int32_t UnicodeString::refCount() const noexcept {
@@ -83,14 +84,14 @@ void UnicodeString::makeUnique(size_t minCapacity) {
     size_t bytes = offsetof(Rep, chars) + (cap + 1) * sizeof(char16_t);
     if (unique) {
         // realloc can grow a large buffer in place (or remap it) instead of copying it.
-        void* mem = std::realloc(rep_, bytes);
+        void* mem = BudgetedRealloc(rep_, bytes);
         if (!mem) throw EOutOfMemory(std::string_view("Out of memory"));
         rep_ = static_cast<Rep*>(mem);
         rep_->capacity = static_cast<uint32_t>(cap);
         return;
     }
     if (len > cap) len = cap;  // shrinking a shared buffer keeps only what fits
-    void* mem = std::malloc(bytes);
+    void* mem = BudgetedMalloc(bytes);
     if (!mem) throw EOutOfMemory(std::string_view("Out of memory"));
     Rep* fresh = static_cast<Rep*>(mem);
     fresh->refs = 1;
