@@ -1,11 +1,13 @@
 // Format with any pattern and arguments: the first part is the pattern, each further part one
 // argument whose first byte says its kind (integer, float, string, Boolean).
+// Past the memory bound (a width taken from an argument) the call fails as it would in a run.
 #include "FuzzInput.h"
 
 #include <cstring>
 
 #include "script/util/cwsExceptions.h"
 #include "script/util/cwsFormat.h"
+#include "script/util/cwsMemoryBudget.h"
 #include "script/util/cwsVariant.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -30,9 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         default: args.emplace_back(bits != 0); break;
         }
     }
+    // A width taken from an argument may ask for any length: as in a run, memory is bounded.
+    cws::TMemoryBudget budget(int64_t(256) << 20);
+    cws::TMemoryBudgetScope scope(&budget);
     try {
         (void)cws::Format(plumet::fuzz::Text(parts[0]).view(), args);
     } catch (const cws::Exception&) {
+    } catch (const std::bad_alloc&) {
     }
     return 0;
 }

@@ -17,16 +17,16 @@ void creditBlock(void* block) noexcept {
 }
 
 void* allocate(size_t bytes) {
+    TMemoryBudget* budget = currentBudget;
+    if (!budget) return std::malloc(bytes ? bytes : 1);
+    // Refused before anything is asked of the system: a huge request never reaches it.
+    budget->Charge(bytes);
     void* block = std::malloc(bytes ? bytes : 1);
-    if (!block) return nullptr;
-    if (TMemoryBudget* budget = currentBudget) {
-        try {
-            budget->Charge(malloc_usable_size(block));
-        } catch (...) {
-            std::free(block);
-            throw;
-        }
+    if (!block) {
+        budget->Credit(bytes);
+        return nullptr;
     }
+    budget->Settle(int64_t(malloc_usable_size(block)) - int64_t(bytes));
     return block;
 }
 
