@@ -425,6 +425,7 @@ private:
                                      const TScriptPos& pos, const UnicodeString& key);
     void checkGenericConstraints(TGenericSymbol& generic, const std::vector<TTypeSymbol*>& arguments,
                                  const std::vector<TScriptPos>& positions, const TScriptPos& pos);
+    void readTemplate(TGenericSymbol& generic, std::vector<TTokenRecord>& recording, const std::function<void()>& read);
     void replayGeneric(TGenericSymbol& generic, const std::vector<TTypeSymbol*>& arguments,
                        const std::vector<TTokenRecord>& tokens, const std::function<void()>& read);
     void compileGenericMethodImplementation(TGenericSymbol& generic, TTokenType kindToken, bool isClassMethod);

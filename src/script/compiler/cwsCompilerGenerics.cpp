@@ -98,22 +98,9 @@ void TcwsCompiler::compileGenericDeclaration(const UnicodeString& name, const TS
     s.GenericSources[generic.get()] = std::move(source);
     generic->TemplatePos = tok().GetToken() ? tok().GetToken()->Pos : tok().LastPos();
 
-    auto scope = makeRef<TSymbolTable>(&generic->ParameterTable());
-    scope->AttachParent(s.Table);
-    enterScope(scope.get());
-    tok().StartRecording(&src.Declaration);
-    auto leave = [&] {
-        tok().StopRecording();
-        leaveScope();
-    };
     Ref<TTypeSymbol> templateType;
-    try {
-        templateType = compileTypeAfterEquals(generic->ShortText(), namePos, nullptr, nullptr);
-    } catch (...) {
-        leave();
-        throw;
-    }
-    leave();
+    readTemplate(*generic, src.Declaration,
+                 [&] { templateType = compileTypeAfterEquals(generic->ShortText(), namePos, nullptr, nullptr); });
     if (templateType && !specializableTemplate(templateType.get()))
         msgs().ReportErrorFmt(generic->TemplatePos, u"Genericity of %s not supported yet",
                               {Variant(UnicodeString(templateType->ClassName()))});
@@ -283,6 +270,26 @@ TTypeSymbol* TcwsCompiler::buildSpecialization(TGenericSymbol& generic, const st
     return type.get();
 }
 
+// Runs `read` over the source with the generic's parameters visible by name, recording what it takes.
+void TcwsCompiler::readTemplate(TGenericSymbol& generic, std::vector<TTokenRecord>& recording,
+                                const std::function<void()>& read) {
+    auto scope = makeRef<TSymbolTable>(&generic.ParameterTable());
+    scope->AttachParent(s_->Table);
+    enterScope(scope.get());
+    tok().StartRecording(&recording);
+    auto leave = [&] {
+        tok().StopRecording();
+        leaveScope();
+    };
+    try {
+        read();
+    } catch (...) {
+        leave();
+        throw;
+    }
+    leave();
+}
+
 // Runs `read` over recorded tokens in the generic's own scope, with its parameters bound to the
 // arguments; whatever was being compiled at the use is put aside meanwhile.
 void TcwsCompiler::replayGeneric(TGenericSymbol& generic, const std::vector<TTypeSymbol*>& arguments,
@@ -359,21 +366,7 @@ void TcwsCompiler::compileGenericMethodImplementation(TGenericSymbol& generic, T
     if (!owner) msgs().ReportAbortFmt(tok().LastPos(), u"\"%s\" is not a class", {Variant(generic.ShortText())});
     TGenericSource& src = *s.GenericSources.at(&generic);
     TGenericSource::TImplementation implementation{kindToken, isClassMethod, {}};
-    auto scope = makeRef<TSymbolTable>(&generic.ParameterTable());
-    scope->AttachParent(s.Table);
-    enterScope(scope.get());
-    tok().StartRecording(&implementation.Tokens);
-    auto leave = [&] {
-        tok().StopRecording();
-        leaveScope();
-    };
-    try {
-        compileMethodImplementation(*owner, kindToken, isClassMethod);
-    } catch (...) {
-        leave();
-        throw;
-    }
-    leave();
+    readTemplate(generic, implementation.Tokens, [&] { compileMethodImplementation(*owner, kindToken, isClassMethod); });
     src.Implementations.push_back(std::move(implementation));
     const size_t index = src.Implementations.size() - 1;
     // Specialisations made while replaying are complete already; copy the list first.

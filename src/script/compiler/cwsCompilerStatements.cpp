@@ -226,6 +226,10 @@ void TcwsCompiler::compileConstDeclaration(const TConstFactory& declare) {
         if (auto* literal = dynamic_cast<TArrayConstantExpr*>(value)) value = constantArray(*literal);
         auto* constant = dynamic_cast<TConstExpr*>(value);
         if (!constant) msgs().ReportAbort(valuePos, u"Constant expression expected");
+        // A value the declared type refused (reported above) may have another size: the constant
+        // takes the type's defaults, so that no read of it goes past its cells.
+        if (type && constant->Typ && constant->Typ->CellCount != type->CellCount)
+            constant = static_cast<TConstExpr*>(errorValue(valuePos, type));
         if (!type) type = constant->Typ;
         if (declare) {
             declare(name, pos, type, constant->LocateData(s.Context->CompileTimeExecution()));
