@@ -435,6 +435,9 @@ private:
     // An operator the template cannot resolve before its parameters are known; nil when no
     // operand involves a type parameter.
     TTypedExpr* makeGenericBinary(TTokenType op, const TScriptPos& pos, TTypedExpr* left, TTypedExpr* right);
+    // In a specialisation, an operator its template left open that the arguments lack: reported at
+    // the use, with an error value standing in; nil anywhere else.
+    TTypedExpr* missingSpecializedOperator(TTokenType op, const TScriptPos& pos, TTypedExpr* left, TTypedExpr* right);
     Ref<TTypeSymbol> compileEnumeration(const UnicodeString& name, TEnumerationSymbolStyle style);
     Ref<TTypeSymbol> compileSetType(const UnicodeString& name);
     TTypedExpr* compileAnonymousRecord(const TScriptPos& pos);

@@ -181,18 +181,8 @@ TTypedExpr* TcwsCompiler::makeBinary(TTokenType op, const TScriptPos& pos, TType
             return arena.New<TRelVarNotEqualNilExpr>(pos, s_->Types->TypBoolean, operand);
         }
         if (TTypedExpr* generic = makeGenericBinary(op, pos, left, right)) return generic;
-        TTypedExpr* node = makeObjectBinary(op, pos, left, right);
-        static const TTokenTypes kComparisons{ttEQ, ttNOT_EQ, ttLESS, ttLESS_EQ, ttGTR, ttGTR_EQ, ttEQ_EQ, ttEXCL_EQ};
-        TTypeSymbol* resultOfFailed = kComparisons.Contains(op) ? s_->Types->TypBoolean : left->Typ;
-        if (!node && !s_->SpecializationPositions.empty() &&
-            s_->GenericOperatorPositions.count({pos.Source, pos.Line, pos.Col})) {
-            // The template left this operator to its specialisations, and this one has none.
-            msgs().ReportErrorFmt(s_->SpecializationPositions.back(),
-                                  u"No available specialization of operator \"%s\" for types \"%s\" and \"%s\"",
-                                  {Variant(UnicodeString(TokenSpelling(op))), Variant(typeName(left->Typ)), Variant(typeName(right->Typ))});
-            return errorValue(pos, resultOfFailed);
-        }
-        return node;
+        if (TTypedExpr* node = makeObjectBinary(op, pos, left, right)) return node;
+        return missingSpecializedOperator(op, pos, left, right);
     }
     return simplifyTyped(entry->MakeBinary(s_->Program->Arena(), pos, op, entry->ResultType, left, right));
 }

@@ -416,4 +416,14 @@ TTypedExpr* TcwsCompiler::makeGenericBinary(TTokenType op, const TScriptPos& pos
     return s.Program->Arena().New<TGenericBinaryOpExpr>(pos, op, type, left, right);
 }
 
+TTypedExpr* TcwsCompiler::missingSpecializedOperator(TTokenType op, const TScriptPos& pos, TTypedExpr* left,
+                                                     TTypedExpr* right) {
+    State& s = *s_;
+    if (s.SpecializationPositions.empty() || !s.GenericOperatorPositions.count({pos.Source, pos.Line, pos.Col})) return nullptr;
+    msgs().ReportErrorFmt(s.SpecializationPositions.back(),
+                          u"No available specialization of operator \"%s\" for types \"%s\" and \"%s\"",
+                          {Variant(UnicodeString(TokenSpelling(op))), Variant(typeName(left->Typ)), Variant(typeName(right->Typ))});
+    return errorValue(pos, kGenericComparisons.Contains(op) ? static_cast<TTypeSymbol*>(s.Types->TypBoolean) : left->Typ);
+}
+
 } // namespace cws

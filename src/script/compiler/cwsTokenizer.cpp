@@ -128,13 +128,8 @@ void TTokenizer::ensureToken() {
             TReplay& replay = replays_.back();
             if (replay.Next >= replay.Tokens->size()) return;
             token_ = allocToken();
-            const TTokenRecord& source = (*replay.Tokens)[replay.Next++];
-            token_->Str = source.Str;
-            token_->FloatValue = source.FloatValue;
-            token_->IntValue = source.IntValue;
-            token_->TokenType = source.TokenType;
-            token_->Pos = source.Pos;
-            lastPos_ = source.Pos;
+            copyTokenValue(*token_, (*replay.Tokens)[replay.Next++]);
+            lastPos_ = token_->Pos;
             return;
         }
         TTokenRecord* t = scan();
@@ -151,15 +146,17 @@ void TTokenizer::ensureToken() {
     }
 }
 
+// What a token is, without its place in the tokenizer's lists or its source text.
+void TTokenizer::copyTokenValue(TTokenRecord& target, const TTokenRecord& source) {
+    target.Str = source.Str;
+    target.FloatValue = source.FloatValue;
+    target.IntValue = source.IntValue;
+    target.TokenType = source.TokenType;
+    target.Pos = source.Pos;
+}
+
 void TTokenizer::record(const TTokenRecord& token) {
-    for (std::vector<TTokenRecord>* recording : recordings_) {
-        TTokenRecord& copy = recording->emplace_back();
-        copy.Str = token.Str;
-        copy.FloatValue = token.FloatValue;
-        copy.IntValue = token.IntValue;
-        copy.TokenType = token.TokenType;
-        copy.Pos = token.Pos;
-    }
+    for (std::vector<TTokenRecord>* recording : recordings_) copyTokenValue(recording->emplace_back(), token);
 }
 
 void TTokenizer::EnterReplay(const std::vector<TTokenRecord>& tokens) {
@@ -182,13 +179,8 @@ void TTokenizer::LeaveReplay() {
 bool TTokenizer::TakeHalfOfShift() {
     ensureToken();
     if (!token_ || token_->TokenType != ttGTR_GTR) return false;
-    if (directiveDepth_ == 0) {
-        const TTokenType whole = token_->TokenType;
-        token_->TokenType = ttGTR;
-        record(*token_);
-        token_->TokenType = whole;
-    }
     token_->TokenType = ttGTR;
+    if (directiveDepth_ == 0) record(*token_);
     token_->Pos.Col += 1;
     return true;
 }

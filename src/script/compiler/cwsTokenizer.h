@@ -224,6 +224,7 @@ private:
         TScriptPos SavedLastPos;
         std::vector<std::vector<TTokenRecord>*> SavedRecordings;
     };
+    static void copyTokenValue(TTokenRecord& target, const TTokenRecord& source);
     void record(const TTokenRecord& token);
     std::vector<std::vector<TTokenRecord>*> recordings_;
     std::vector<TReplay> replays_;

@@ -89,11 +89,9 @@ TGenericSymbol::TSpecialization* TGenericSymbol::FindSpecialization(const Unicod
     return nullptr;
 }
 
-TGenericSymbol::TSpecialization& TGenericSymbol::AddSpecialization(const UnicodeString& key,
-                                                                  const std::vector<TTypeSymbol*>& arguments,
-                                                                  const TScriptPos& pos) {
+void TGenericSymbol::AddSpecialization(const UnicodeString& key, const std::vector<TTypeSymbol*>& arguments,
+                                       const TScriptPos& pos) {
     specializations_.push_back({key, arguments, pos, nullptr});
-    return specializations_.back();
 }
 
 void TGenericSymbol::DropSpecialization(const UnicodeString& key) {

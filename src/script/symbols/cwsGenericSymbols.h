@@ -88,8 +88,7 @@ public:
     };
     // The entry for the key, or nil.
     TSpecialization* FindSpecialization(const UnicodeString& key);
-    TSpecialization& AddSpecialization(const UnicodeString& key, const std::vector<TTypeSymbol*>& arguments,
-                                       const TScriptPos& pos);
+    void AddSpecialization(const UnicodeString& key, const std::vector<TTypeSymbol*>& arguments, const TScriptPos& pos);
     void DropSpecialization(const UnicodeString& key);
     const std::vector<TSpecialization>& Specializations() const noexcept { return specializations_; }
 
